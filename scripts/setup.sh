@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Checks for the Debian packages the build and the tests need. As root the
+# missing ones are installed; otherwise the apt-get line is printed and the
+# build stops, so nobody is left guessing what to install.
+set -euo pipefail
+packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
+          libbenchmark-dev tmux locales)
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+line="apt-get install -y ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q "${missing[@]}"
+else
+  echo "setup: missing packages; as root, run:" >&2
+  echo "  $line" >&2
+  exit 1
+fi

@@ -1,0 +1,32 @@
+#pragma once
+// The book file: 32000 records of 10 bytes, eight ASCII digits and CR LF,
+// and the docket record codec. Every call opens the file, does one seek and
+// one read or write, and closes it again.
+#include <string>
+
+#include "platform/files.h"
+
+namespace qv {
+
+inline constexpr int kRecordCount = 32000;
+inline constexpr int kRecordSize = 10;
+inline constexpr long kBookSize = 320000;
+inline constexpr const char* kEmptyRecord = "00000000";
+
+// A docket record from day, month, type code and cents.
+std::string BUILDDATA(long day, long month, long type_code, long cents);
+// The 38-character docket line (37 for day code 0).
+std::string BURSTDATA(const std::string& prefix, long docket, const std::string& record);
+// Up to 8 bytes of record n, cut before a zero byte; empty when unreadable.
+std::string READRECORD(Files& files, const std::string& book_file, long n);
+// At most `length` bytes from the start, cut before a zero byte.
+std::string READFILE(Files& files, const std::string& book_file, long length = kBookSize);
+// Writes the 8 bytes of record n; no when the file cannot be opened, the
+// record does not lie wholly inside the file, or the write fell short.
+bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::string& record);
+
+// Record n (1 to 32000) of a book text: 8 characters from (n-1)*10, fewer
+// or none where the text ends earlier.
+std::string record_of(const std::string& book_text, long n);
+
+}  // namespace qv

@@ -1,0 +1,7 @@
+#include "bookfile/repair.h"
+
+namespace qv {
+
+void REPAIR(Console&, std::string) {}
+
+}  // namespace qv

@@ -1,0 +1,7 @@
+#include "console/menu.h"
+
+namespace qv {
+
+void examine_record(Console&, RunState&) {}
+
+}  // namespace qv

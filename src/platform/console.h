@@ -1,0 +1,101 @@
+#pragma once
+// The console services the program runs on: screen, keys, tone, line output
+// with its screen echo and printing, the settings of entry fields, and the
+// outside services (files, clock, host name, shell). One Console is built in
+// main() over the real world and in tests over a scripted one.
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/host_name.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
+#include "platform/terminal.h"
+
+namespace qv {
+
+class Printer;
+
+class Console {
+ public:
+  Console(Terminal& terminal, Files& files, Clock& clock, HostName& host, Shell& shell);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  Screen& screen() { return screen_; }
+  Terminal& terminal() { return terminal_; }
+  Files& files() { return files_; }
+  Clock& clock() { return clock_; }
+  HostName& host() { return host_; }
+  Shell& shell() { return shell_; }
+  Printer& printer() { return *printer_; }
+
+  // Screen shortcuts.
+  void say(int row, int col, std::string_view text) { screen_.say(row, col, text); }
+  void set_colour(int colour) { screen_.set_colour(colour); }
+
+  // Line output: CR LF, then the text. Same-line output: the text alone.
+  // Both reach the screen while screen echo is on and the print target
+  // while printing is on.
+  void line_out(std::string_view text);
+  void same_line_out(std::string_view text);
+  bool screen_echo() const { return screen_echo_; }
+  void set_screen_echo(bool on) { screen_echo_ = on; }
+
+  // Keys. Alt+C and Ctrl+Break end the program at any of these reads.
+  int key_wait();
+  int key_poll();
+  int last_key() const { return last_key_; }
+  void set_last_key(int key) { last_key_ = key; }
+  // Clears the type-ahead and queues the keys; a zero key only clears it and
+  // makes the next key read set the last key to 0.
+  void stuff(std::initializer_list<int> keys);
+  // A key waiting, without taking it (the range check waits this way).
+  int key_peek_wait();
+
+  void tone(int hertz, int ticks);
+
+  // "Press any key to continue..." and a key wait.
+  void any_key_wait();
+
+  // Confirm mode of entry fields: off, a field's last position typed leaves
+  // it; on, Enter is needed.
+  bool confirm() const { return confirm_; }
+  void set_confirm(bool on) { confirm_ = on; }
+
+  // Draws the screen model on the terminal (done before every key wait).
+  void refresh();
+
+  // Every message box shown, in order, with the button chosen (tests read it).
+  struct BoxRecord {
+    std::string text;
+    std::vector<std::string> buttons;
+    int result;
+  };
+  std::vector<BoxRecord> boxes;
+
+ private:
+  int take_key(bool wait);
+  [[noreturn]] void cancel();
+
+  Terminal& terminal_;
+  Files& files_;
+  Clock& clock_;
+  HostName& host_;
+  Shell& shell_;
+  Screen screen_;
+  std::unique_ptr<Printer> printer_;
+  std::deque<int> type_ahead_;
+  int last_key_ = 0;
+  bool screen_echo_ = true;
+  bool confirm_ = false;
+  std::uint64_t shown_version_ = ~std::uint64_t{0};
+};
+
+}  // namespace qv

@@ -1,0 +1,169 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace qv {
+
+namespace {
+
+class PosixFile : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+  bool seek(long offset) override { return ::lseek(fd_, offset, SEEK_SET) == offset; }
+  long read(char* buffer, std::size_t size) override {
+    // One request; a short count only at the end of the file.
+    std::size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::read(fd_, buffer + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return done > 0 ? static_cast<long>(done) : -1;
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+  }
+  long write(const char* data, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::write(fd_, data + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+  }
+
+ private:
+  int fd_;
+};
+
+bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+bool is_regular(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool Files::exists(std::string_view pattern) {
+  if (pattern.empty() || pattern.find('\0') != std::string_view::npos) return false;
+  if (!has_wildcard(pattern)) {
+    // Hidden files do not count, and nothing outside the current folder.
+    if (pattern.front() == '.' || pattern.find('/') != std::string_view::npos) return false;
+    return is_regular(std::string(pattern));
+  }
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.empty() || name.front() == '.') continue;
+    if (wildcard_match(pattern, name) && is_regular(name)) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+std::unique_ptr<File> Files::open(std::string_view name, OpenMode mode) {
+  int flags = mode == OpenMode::kRead        ? O_RDONLY
+              : mode == OpenMode::kReadWrite ? O_RDWR
+                                             : O_WRONLY | O_APPEND;
+  std::string path(name);
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    last_error_ = ENOENT;
+    return nullptr;
+  }
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) {
+    last_error_ = errno;
+    return nullptr;
+  }
+  last_error_ = 0;
+  return std::make_unique<PosixFile>(fd);
+}
+
+std::unique_ptr<File> Files::create(std::string_view name, bool exclusive) {
+  std::string path(name);
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    last_error_ = ENOENT;
+    return nullptr;
+  }
+  int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
+  if (exclusive) flags |= O_EXCL;  // with O_CREAT this refuses links as well
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    last_error_ = errno;
+    return nullptr;
+  }
+  last_error_ = 0;
+  return std::make_unique<PosixFile>(fd);
+}
+
+bool Files::rename(std::string_view from, std::string_view to) {
+  std::string a(from), b(to);
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) {
+    last_error_ = 0;
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    last_error_ = errno;
+    return false;
+  }
+  // A file system without the no-replace rename: a hard link cannot replace
+  // anything either.
+  if (::link(a.c_str(), b.c_str()) != 0) {
+    last_error_ = errno;
+    return false;
+  }
+  if (::unlink(a.c_str()) != 0) {
+    last_error_ = errno;
+    ::unlink(b.c_str());
+    return false;
+  }
+  last_error_ = 0;
+  return true;
+}
+
+bool Files::remove(std::string_view name) {
+  std::string path(name);
+  if (::unlink(path.c_str()) != 0) {
+    last_error_ = errno;
+    return false;
+  }
+  last_error_ = 0;
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,17 @@
+#pragma once
+// The centred modal message box with a row of buttons.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace qv {
+
+// ";" in the text starts a new line. Gives the chosen button's number counted
+// from 1, or 0 for Esc. No buttons shows a single "Ok". The screen under the
+// box, the cursor and its shape come back when it closes.
+int message_box(Console& console, std::string_view text,
+                const std::vector<std::string>& buttons = {});
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+#pragma once
+// The terminal of the tests: keys come from a script, tones are recorded,
+// and a copy of the screen is kept at every key wait. When the script runs
+// out at a key wait, the run ends by throwing ScriptEnded.
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/terminal.h"
+
+namespace qv {
+
+struct ScriptEnded {};
+
+struct ToneRecord {
+  int hertz;
+  int ticks;
+  bool operator==(const ToneRecord&) const = default;
+};
+
+class ScriptTerminal : public Terminal {
+ public:
+  // Keys given to key waits (and to forms and message boxes). A key poll
+  // sees none of them: they are typed when the program asks.
+  ScriptTerminal& keys(std::initializer_list<int> keys);
+  // Each byte of the text is one key ("\r" is Enter, "\x1b" Esc).
+  ScriptTerminal& type(std::string_view text);
+  // Keys typed ahead: a key poll takes them as well as a key wait.
+  ScriptTerminal& ahead(std::initializer_list<int> keys);
+
+  void show(const Screen& screen) override;
+  int read_key(bool wait) override;
+  void tone(int hertz, int ticks) override { tones.push_back({hertz, ticks}); }
+  void suspend() override { ++suspends; }
+  void resume(Screen&) override { ++resumes; }
+  void restore() override { ++restores; }
+
+  bool script_done() const { return script_.empty(); }
+
+  // What the operator saw at each key wait, in order.
+  std::vector<Screen> waits;
+  // The last screen shown.
+  Screen shown;
+  std::vector<ToneRecord> tones;
+  int suspends = 0;
+  int resumes = 0;
+  int restores = 0;
+  // Keep a copy at every wait (off for long runs such as benchmarks).
+  bool keep_waits = true;
+
+ private:
+  struct ScriptKey {
+    int code;
+    bool at_poll;
+  };
+  std::deque<ScriptKey> script_;
+};
+
+}  // namespace qv

@@ -1,0 +1,26 @@
+#pragma once
+// The one interface to the outside world for screen, keys and sound.
+#include "platform/screen.h"
+
+namespace qv {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Shows the screen model (cells, colours, cursor).
+  virtual void show(const Screen& screen) = 0;
+  // Takes a key: waits for one when `wait`, otherwise gives kNoKey at once
+  // when none is waiting. Alt+C and Ctrl+Break come back as their codes.
+  virtual int read_key(bool wait) = 0;
+  // Sounds a tone and returns when it is over (ticks of 1/18.2 s).
+  virtual void tone(int hertz, int ticks) = 0;
+  // Hands the terminal over to another program, and takes it back. After
+  // resume the terminal shows what that program left; `screen` is updated
+  // with it where the terminal can read it back.
+  virtual void suspend() = 0;
+  virtual void resume(Screen& screen) = 0;
+  // Gives the terminal back as it was before the program started.
+  virtual void restore() = 0;
+};
+
+}  // namespace qv
