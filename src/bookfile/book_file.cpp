@@ -1,12 +1,95 @@
 #include "bookfile/book_file.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "bookfile/text_basics.h"
+
 namespace qv {
 
-std::string BUILDDATA(long, long, long, long) { return "00000000"; }
-std::string BURSTDATA(const std::string&, long, const std::string&) { return ""; }
-std::string READRECORD(Files&, const std::string&, long) { return ""; }
-std::string READFILE(Files&, const std::string&, long) { return ""; }
-bool WRITERECORD(Files&, const std::string&, long, const std::string&) { return false; }
-std::string record_of(const std::string&, long) { return ""; }
+namespace {
+
+const char* const kMonthForms[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+const char* const kTypeForms[] = {"---", "DRY", "LAU", "CUR", "MEN",
+                                  "SPE", "SHO", "SUE", "PRE", "CAN"};
+
+// Bytes from `offset` of a book file opened shared for reading; empty when
+// it cannot be opened or the seek fails.
+std::string read_at(Files& files, const std::string& book_file, long offset, long length) {
+  if (offset < 0 || length <= 0) return "";
+  auto file = files.open(book_file, OpenMode::kRead);
+  if (!file || !file->seek(offset)) return "";
+  std::string text(static_cast<std::size_t>(length), '\0');
+  long count = file->read(text.data(), text.size());
+  text.resize(static_cast<std::size_t>(std::max(count, 0L)));
+  // The text ends just before the first zero byte.
+  text.resize(std::min(text.find('\0'), text.size()));
+  return text;
+}
+
+std::string field(const std::string& record, std::size_t from, std::size_t count) {
+  return from < record.size() ? record.substr(from, count) : std::string();
+}
+
+long record_offset(long n) { return (n - 1) * kRecordSize; }
+
+}  // namespace
+
+std::string BUILDDATA(long day, long month, long type_code, long cents) {
+  long day_code = std::clamp(day + 31 * (month - 1), 0L, 999L);
+  long type = std::clamp(type_code, 0L, 9L);
+  long amount = std::clamp((cents + 5) / 10, 0L, 9999L);
+  char record[16];
+  std::snprintf(record, sizeof record, "%03ld%01ld%04ld", day_code, type, amount);
+  return record;
+}
+
+std::string BURSTDATA(const std::string& prefix, long docket, const std::string& record) {
+  double day_code = number_at_start(field(record, 0, 3));
+  double day = std::fmod(day_code, 31.0);
+  if (day == 0) day = 31;
+  long month = std::lround((day_code - day) / 31.0) + 1;
+  std::string month_form;
+  if (day_code == 0)
+    month_form = "--";
+  else if (month >= 1 && month <= 12)
+    month_form = kMonthForms[month - 1];
+  else
+    month_form = "---";  // above 12, or below 1 from a negative day code: no date
+  long type = std::lround(number_at_start(field(record, 3, 1)));
+  const char* type_form = type >= 0 && type <= 9 ? kTypeForms[type] : "---";
+  double amount = number_at_start(field(record, 4, 4)) / 10.0;
+  return prefix + five_digits(docket) + right_aligned(day, 8) + " " + month_form + "   R" +
+         right_aligned(amount, 8, 2) + "    " + type_form;
+}
+
+std::string READRECORD(Files& files, const std::string& book_file, long n) {
+  return read_at(files, book_file, record_offset(n), 8);
+}
+
+std::string READFILE(Files& files, const std::string& book_file, long length) {
+  return read_at(files, book_file, 0, length);
+}
+
+bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::string& record) {
+  long offset = record_offset(n);
+  if (offset < 0 || record.size() != 8) return false;
+  auto file = files.open(book_file, OpenMode::kReadWrite);
+  if (!file) return false;
+  // Only over a record that is there: a write past the end would grow the
+  // book and leave a hole of zero bytes before it.
+  char present[8];
+  if (!file->seek(offset) || file->read(present, sizeof present) != 8) return false;
+  if (!file->seek(offset)) return false;
+  return file->write(record.data(), record.size()) == 8;
+}
+
+std::string record_of(const std::string& book_text, long n) {
+  long offset = record_offset(n);
+  if (offset < 0 || static_cast<std::size_t>(offset) >= book_text.size()) return "";
+  return book_text.substr(static_cast<std::size_t>(offset), 8);
+}
 
 }  // namespace qv

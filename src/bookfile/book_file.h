@@ -13,7 +13,11 @@ inline constexpr int kRecordSize = 10;
 inline constexpr long kBookSize = 320000;
 inline constexpr const char* kEmptyRecord = "00000000";
 
-// A docket record from day, month, type code and cents.
+// The book file name of a prefix: "AB" gives "AB00001.txt".
+inline std::string book_file_name(const std::string& prefix) { return prefix + "00001.txt"; }
+
+// A docket record from day, month, type code and cents. Each field is held
+// to what its digits can show, so the record is always 8 digits.
 std::string BUILDDATA(long day, long month, long type_code, long cents);
 // The 38-character docket line (37 for day code 0).
 std::string BURSTDATA(const std::string& prefix, long docket, const std::string& record);

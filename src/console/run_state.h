@@ -2,6 +2,8 @@
 // What MAIN keeps for the whole run and the menu functions share.
 #include <string>
 
+#include "bookfile/book_file.h"
+
 namespace qv {
 
 struct RunState {
@@ -22,8 +24,5 @@ bool is_blank(const std::string& text);
 inline bool book_current(const RunState& state) {
   return !state.book_file.empty() && !is_blank(state.cPrefix);
 }
-
-// The book file name of a prefix: "AB" gives "AB00001.txt".
-inline std::string book_file_name(const std::string& prefix) { return prefix + "00001.txt"; }
 
 }  // namespace qv

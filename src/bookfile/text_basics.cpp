@@ -1,0 +1,57 @@
+#include "bookfile/text_basics.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace qv {
+
+double number_at_start(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  double value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    double scale = 0.1;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      value += (text[i++] - '0') * scale;
+      scale /= 10;
+    }
+  }
+  return negative ? -value : value;
+}
+
+std::string right_aligned(double value, int width, int decimals) {
+  double scale = std::pow(10.0, decimals);
+  long long scaled = std::llround(value * scale);  // halves away from zero
+  bool negative = scaled < 0;
+  unsigned long long magnitude = negative ? -static_cast<unsigned long long>(scaled) : scaled;
+  std::string digits = std::to_string(magnitude);
+  if (decimals > 0) {
+    if (digits.size() <= static_cast<std::size_t>(decimals))
+      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+  }
+  if (negative) digits.insert(0, "-");
+  if (digits.size() > static_cast<std::size_t>(width)) return std::string(static_cast<std::size_t>(width), '*');
+  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
+std::string five_digits(long number) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%05ld", number);
+  return buffer;
+}
+
+std::string trim_trailing_blanks(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+}  // namespace qv
