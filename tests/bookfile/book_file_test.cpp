@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bookfile/faulty_files.h"
 #include "support/app_test.h"
 
 namespace qv {
@@ -135,30 +136,8 @@ TEST_F(BookFileTest, WriteRecordThatCannotLand) {
   EXPECT_EQ(read_file("AB00001.txt"), "00110000\r\n0000");
 }
 
-// A file layer whose writes fall short, as on a full disk.
-class ShortWriteFile : public File {
- public:
-  explicit ShortWriteFile(std::unique_ptr<File> real) : real_(std::move(real)) {}
-  bool seek(long offset) override { return real_->seek(offset); }
-  long read(char* buffer, std::size_t size) override { return real_->read(buffer, size); }
-  long write(const char* data, std::size_t size) override {
-    return real_->write(data, size > 0 ? size - 1 : 0);
-  }
-
- private:
-  std::unique_ptr<File> real_;
-};
-
-class ShortWriteFiles : public Files {
- public:
-  std::unique_ptr<File> open(std::string_view name, OpenMode mode) override {
-    auto file = Files::open(name, mode);
-    return file ? std::make_unique<ShortWriteFile>(std::move(file)) : nullptr;
-  }
-};
-
 TEST_F(BookFileTest, ShortWriteIsNoSuccess) {
-  ShortWriteFiles files;
+  testing::ShortWriteFiles files(7);
   write_file("AB00001.txt", empty_book());
   EXPECT_FALSE(WRITERECORD(files, "AB00001.txt", 1, "00110000"));
 }
