@@ -1,5 +1,7 @@
 #include "platform/printer.h"
 
+#include <signal.h>
+
 #include "platform/call_chain.h"
 #include "platform/console.h"
 #include "platform/message_box.h"
@@ -29,7 +31,7 @@ Printer::Printer(Console& console) : console_(console) {}
 Printer::~Printer() = default;
 
 void Printer::open(std::string_view name) {
-  QV_ROUTINE("SET PRINTER TO");
+  QV_ROUTINE("OPENPRINTER");
   file_.reset();
   name_ = std::string(name);
   has_name_ = true;
@@ -71,11 +73,20 @@ void Printer::close() {
 void Printer::send(std::string_view bytes) {
   if (!printing_) return;
   if (!file_ && has_name_) {
-    QV_ROUTINE("QOUT");
+    QV_ROUTINE("PRINTOUT");
     open_target(true);
   }
+  if (!file_) return;
   // Write failures on an open target are not reported: the bytes are lost.
-  if (file_) file_->write(bytes.data(), bytes.size());
+  // A target whose reader has gone (a pipe to a spooler) must not end the
+  // program with SIGPIPE, so the signal is ignored for the write alone; the
+  // print utility and every other child keep the default.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &old);
+  file_->write(bytes.data(), bytes.size());
+  ::sigaction(SIGPIPE, &old, nullptr);
 }
 
 void Printer::paper_cut(int empty_lines) {
@@ -84,7 +95,7 @@ void Printer::paper_cut(int empty_lines) {
 }
 
 void Printer::run_print_utility() {
-  QV_ROUTINE("RUN");
+  QV_ROUTINE("PRINTUTILITY");
   console_.refresh();
   console_.terminal().suspend();
   console_.shell().run("prfile32 report.prn");
