@@ -5,6 +5,12 @@
 // character upper-cased, "X" any character, "Y" Y or N (stored upper-case);
 // any other picture character is fixed: the cursor skips it and the value
 // keeps it. The picture's length is the field's width.
+//
+// Keys in a field: Left, Right, Home, End move; Backspace and Del delete; Ins
+// switches to inserting ("Ins" at (0,60)) and back; Ctrl+U undoes the field.
+// Up and Shift+Tab go to the previous field (nothing on the first); Down,
+// Tab and Enter to the next, and on the last field they end the form; PgUp,
+// PgDn and Ctrl+W end it; Esc puts the field's value back and ends it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,12 +19,14 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/entry_field.h"
 
 namespace qv {
 
 class Form;
 
 struct FieldSpec {
+  FieldKind kind = FieldKind::kText;
   int row = 0;
   int col = 0;  // where the field starts
   std::string picture;
@@ -64,10 +72,22 @@ class Form {
   void read();
 
  private:
-  FieldSpec& add(int row, int col, std::string_view prompt, std::string_view picture);
+  enum class Move { kNext, kPrevious, kEnd, kEsc };
+  struct Leave {
+    Move move;
+    int key;
+  };
+
+  FieldSpec& add(FieldKind kind, int row, int col, std::string_view prompt,
+                 std::string_view picture);
+  Leave edit(FieldSpec& field, bool first);
+  bool passes(const FieldSpec& field, bool changed);
+  void draw(const FieldSpec& field, const std::string& text, int colour);
+  void set_insert(bool on);
 
   Console& console_;
   std::vector<std::unique_ptr<FieldSpec>> fields_;
+  bool insert_ = false;
 };
 
 // The text a field shows for its value: a number right-aligned (asterisks
