@@ -1,14 +1,124 @@
-#include "console/menu.h"
+#include <cstdio>
 
+#include "console/big_letters.h"
+#include "console/menu.h"
+#include "console/text_util.h"
 #include "platform/call_chain.h"
+#include "platform/form.h"
+#include "platform/keys.h"
 #include "platform/message_box.h"
 
 namespace qv {
 
-int MAIN(Console&) { return 0; }
-RunState start_up(Console&) { return {}; }
-std::string USERNAME(Console&) { return "user"; }
-void write_settings(Console&, const std::string&) {}
+namespace {
+
+constexpr char kEndOfFile = '\x1A';
+
+// Today's date in the program's date form "dd/mm/yy".
+std::string today_text(Console& console) {
+  Date d = console.clock().today();
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", d.day % 100, d.month % 100, d.year % 100);
+  return buffer;
+}
+
+// A remembered prefix names a file in the current folder only: one with a
+// "/" or a zero byte in it could point anywhere, so it is never used.
+bool safe_in_file_name(const std::string& prefix) {
+  return prefix.find('/') == std::string::npos && prefix.find('\0') == std::string::npos;
+}
+
+// The first two characters of the settings file; a file shorter than three
+// bytes has no last 0x1A in its prefix.
+std::string read_settings(Console& console, const std::string& name) {
+  std::unique_ptr<File> file = console.files().open(name, OpenMode::kRead);
+  if (!file) return "";
+  char buffer[3] = {};
+  long got = file->read(buffer, sizeof buffer);
+  if (got <= 0) return "";
+  std::string text(buffer, static_cast<std::size_t>(got));
+  if (text.size() < 3 && text.back() == kEndOfFile) text.pop_back();
+  return text.substr(0, 2);
+}
+
+void draw_menu(Console& console, const RunState& state) {
+  static const char* const kOptions[] = {
+      "1 = Initialise/check file", "2 = Set prefix",    "3 = Edit data",
+      "4 = Examine record",        "5 = Analyse sales", "6 = List stock",
+      "7 = Check stock",           "8 = Exit",
+  };
+  console.set_colour(kWhiteOnBlue);
+  console.screen().clear();
+  console.say(1, 9, "Q U O R V A N   -   Version 4.3c");
+  console.say(2, 9, std::string(50, '-'));
+  for (int i = 0; i < 8; ++i) console.say(4 + i, 18, kOptions[i]);
+
+  console.set_colour(kBlueOnBlack);
+  console.screen().frame(19, 61, 23, 78);
+  console.say(20, 62, "  Q U O R V A N ");
+  console.set_colour(kWhiteOnBlue);
+
+  if (!book_current(state)) {
+    console.set_colour(kYellowOnRed);
+    console.say(11, 62, "Data invalid");
+    console.set_colour(kWhiteOnBlue);
+  } else {
+    SHOWPREFIX(console, state.cPrefix);
+  }
+}
+
+void run_option(Console& console, RunState& state) {
+  switch (state.nMenuOption) {
+    case 1: initialise_book(console, state); break;
+    case 2: set_prefix(console, state); break;
+    case 3: edit_data(console, state); break;
+    case 4: examine_record(console, state); break;
+    case 5: analyse_sales(console, state); break;
+    case 6: list_stock(console, state); break;
+    case 7: check_stock(console, state); break;
+    default: break;  // 0 and 9 run nothing: the menu is drawn again
+  }
+}
+
+}  // namespace
+
+std::string USERNAME(Console& console) {
+  std::string name = console.host().name();
+  // An "@" as the first character is part of the name; a later one cuts it.
+  std::size_t at = name.find('@', 1);
+  if (at != std::string::npos) name.resize(at);
+  if (is_blank(name)) name = "user";
+  return trim_trailing_blanks(name.substr(0, 8));
+}
+
+void write_settings(Console& console, const std::string& prefix) {
+  QV_ROUTINE("WRITESETTINGS");
+  std::unique_ptr<File> file = console.files().create(USERNAME(console) + ".cfg");
+  if (!file) return;  // not reported: the next start finds the old book or none
+  if (file->write(prefix.data(), prefix.size()) == static_cast<long>(prefix.size())) {
+    file->write(&kEndOfFile, 1);
+  }
+}
+
+RunState start_up(Console& console) {
+  QV_ROUTINE("STARTUP");
+  RunState state;  // nMenuOption 2, no book, 01/01 to 31/12, print and detail off
+  console.set_colour(kWhiteOnBlue);
+  state.cDate = today_text(console).substr(0, 5);
+
+  const std::string settings = USERNAME(console) + ".cfg";
+  if (console.files().exists(settings)) {
+    state.cPrefix = read_settings(console, settings);
+    state.book_file = book_file_name(state.cPrefix);
+    if (safe_in_file_name(state.cPrefix) && console.files().exists(state.book_file)) {
+      state.nMenuOption = 3;
+    } else {
+      state.book_file.clear();
+      state.cPrefix = "  ";
+    }
+  }
+  return state;
+}
 
 bool require_book(Console& console, RunState& state) {
   if (book_current(state)) return true;
@@ -16,6 +126,31 @@ bool require_book(Console& console, RunState& state) {
   message_box(console, "Data invalid.");
   state.nMenuOption = 2;
   return false;
+}
+
+int MAIN(Console& console) {
+  QV_ROUTINE("MAIN");
+  RunState state = start_up(console);
+  while (state.nMenuOption != 8) {
+    console.set_confirm(false);
+    draw_menu(console, state);
+    if (!book_current(state)) state.nMenuOption = 2;
+
+    Form menu(console);
+    menu.number(14, 0, "Select function: ", state.nMenuOption, "9");
+    CallChain::at(__LINE__);
+    menu.read();
+    if (console.last_key() == kEsc) {
+      CallChain::at(__LINE__);
+      if (message_box(console, "Exit Quorvan?", {"No", "Yes"}) == 2) break;
+    }
+    CallChain::at(__LINE__);
+    run_option(console, state);
+  }
+  console.set_colour(kWhiteOnBlue);
+  console.screen().clear();
+  console.refresh();
+  return 0;
 }
 
 }  // namespace qv
