@@ -1,6 +1,7 @@
 # The two commands of the project: make run and make test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup build run test bench
 
