@@ -24,8 +24,11 @@ class EditDataTest : public AppTest {
   }
   RunResult capture(std::string_view keys) {
     term.type(keys);
-    return run([&] { edit_data(console(), state); });
+    last_ = run([&] { edit_data(console(), state); });
+    return last_;
   }
+  // The option returned with every key taken, none missing.
+  bool finished() const { return !last_.script_ended && !last_.program_ended && term.script_done(); }
   std::vector<std::string> box_texts() {
     std::vector<std::string> texts;
     for (const auto& box : console().boxes) texts.push_back(box.text);
@@ -47,13 +50,14 @@ class EditDataTest : public AppTest {
 
   RunState state;
   std::string book;  // what the book file is expected to hold
+  RunResult last_;
 };
 
 // A capture through the main paths with the printer echo on.
 TEST_F(EditDataTest, CaptureSessionWritesRecordsAndEchoesEachToThePrinter) {
   with_records({{7, "03221255"}, {8, "36920500"}});
   write_file("LPT1", "");
-  RunResult r = capture(
+  capture(
       "\r" "Y"                        // the date as offered, echo on
       "00123\r" "1250\r"              // new docket by cents alone
       "\r" "Y" "3\r" "\r"             // the same docket again: code 3, amount kept
@@ -61,8 +65,7 @@ TEST_F(EditDataTest, CaptureSessionWritesRecordsAndEchoesEachToThePrinter) {
       "00007\r" "Y" "N" "355\r"       // captured on another day, date kept
       "8\r" "Y" "-1\r" "Y" "\r"       // captured today, cleared
       "E\r");
-  EXPECT_FALSE(r.program_ended);
-  EXPECT_TRUE(term.script_done());
+  EXPECT_TRUE(finished());
   EXPECT_EQ(state.nMenuOption, 5);
   EXPECT_TRUE(state.lPrint);
 
@@ -123,7 +126,7 @@ TEST_F(EditDataTest, ListScrollsFromRow23AndARefusedPromptStaysOnItsRow) {
   keys += "99999\r\r";   // above 32000 on row 23
   keys += "E\r";
   capture(keys);
-  EXPECT_TRUE(term.script_done());
+  EXPECT_TRUE(finished());
   EXPECT_EQ(state.nMenuOption, 5);
   // The ninth prompt stood on row 23 and went up by one with its entry.
   EXPECT_EQ(text_at(21, 0, 23), "Number(00009)?       9 ");
@@ -157,7 +160,7 @@ TEST_F(EditDataTest, EndsOfTheCapture) {
     term.waits.clear();
     console().boxes.clear();
     capture(c.keys);
-    EXPECT_TRUE(term.script_done());
+    EXPECT_TRUE(finished());
     EXPECT_EQ(state.nMenuOption, 5);
     EXPECT_TRUE(console().boxes.empty());
     EXPECT_FALSE(console().confirm());
@@ -185,7 +188,7 @@ TEST_F(EditDataTest, DocketsThatWriteNothing) {
     SCOPED_TRACE(c.name);
     console().boxes.clear();
     capture(std::string("\r" "N") + c.keys + "E\r");
-    EXPECT_TRUE(term.script_done());
+    EXPECT_TRUE(finished());
     EXPECT_EQ(box_texts(), c.boxes);
     EXPECT_TRUE(read_file(state.book_file) == book);
   }
@@ -212,7 +215,7 @@ TEST_F(EditDataTest, RecordsBuilt) {
     SCOPED_TRACE(c.name);
     with_records({{5, c.before}});
     capture(std::string("\r" "N") + c.keys + "E\r");
-    EXPECT_TRUE(term.script_done());
+    EXPECT_TRUE(finished());
     EXPECT_EQ(READRECORD(console().files(), state.book_file, 5), c.after);
     set_record(book, 5, c.after);
     EXPECT_TRUE(read_file(state.book_file) == book) << "only record 5 changes";
@@ -222,7 +225,7 @@ TEST_F(EditDataTest, RecordsBuilt) {
 TEST_F(EditDataTest, CaptureDate) {
   struct Case {
     const char* name;
-    const char* keys;
+    const char* keys;  // a refused date's box is closed by one more Enter
     long option;        // nMenuOption afterwards
     const char* date;   // cDate afterwards
     bool refused;       // tone and "Invalid date"
@@ -230,10 +233,10 @@ TEST_F(EditDataTest, CaptureDate) {
   const Case cases[] = {
       {"Esc", "5\x1b", 3, "28/12", false},
       {"month 0", "1500\r", 3, "15/00", false},
-      {"day 0", "0012\r", 3, "00/12", true},
-      {"month 13", "2813\r", 3, "28/13", true},
-      {"day 32", "3212\r", 3, "32/12", true},
-      {"one digit overwrites the first position only", "5\r", 3, "58/12", true},
+      {"day 0", "0012\r\r", 3, "00/12", true},
+      {"month 13", "2813\r\r", 3, "28/13", true},
+      {"day 32", "3212\r\r", 3, "32/12", true},
+      {"one digit overwrites the first position only", "5\r\r", 3, "58/12", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,7 +245,7 @@ TEST_F(EditDataTest, CaptureDate) {
     term.tones.clear();
     console().boxes.clear();
     capture(c.keys);
-    EXPECT_TRUE(term.script_done());
+    EXPECT_TRUE(finished());
     EXPECT_EQ(state.nMenuOption, c.option);
     EXPECT_EQ(state.cDate, c.date);
     EXPECT_FALSE(console().confirm());
@@ -267,6 +270,7 @@ TEST_F(EditDataTest, NoBook) {
   state = RunState{};
   state.nMenuOption = 3;
   capture("\r");
+  EXPECT_TRUE(finished());
   EXPECT_EQ(state.nMenuOption, 2);
   EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
   EXPECT_EQ(box_texts(), std::vector<std::string>{"Data invalid."});
@@ -280,7 +284,7 @@ TEST_F(EditDataTest, AmountsAboveTheFieldAreRefused) {
           "00001\r" "99995\r" "\x1b" "-1\r"     // refused, then Esc, the menu and -1
           "00002\r" "2\r" "99995\r" "\x1b"      // refused at "Cents: ", Esc keeps 0
           "E\r");
-  EXPECT_TRUE(term.script_done());
+  EXPECT_TRUE(finished());
   EXPECT_TRUE(was_shown("Range: -1 - 99994"));
   EXPECT_TRUE(was_shown("Range: 0 - 99994"));
   EXPECT_EQ(READRECORD(console().files(), state.book_file, 1), "00000000");
@@ -309,7 +313,7 @@ TEST_F(EditDataTest, RecordThatCannotBeReadWholeIsNotEdited) {
     console().boxes.clear();
     // The box is closed, and the next pass takes the same docket again.
     capture(std::string("\r" "N") + c.docket + "\r" "\r" "\r" "E\r");
-    EXPECT_TRUE(term.script_done());
+    EXPECT_TRUE(finished());
     EXPECT_EQ(box_texts(), (std::vector<std::string>{"ERROR: Failed to read record",
                                                      "ERROR: Failed to read record"}));
     EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}, {600, 5}}));
@@ -341,7 +345,7 @@ TEST_F(EditDataTest, FailedWrites) {
           "00005\r" "Y" "-1\r" "Y" "\r"   // the clearing fails; the capture goes on
           "6\r" "500\r" "\r"              // the write fails; the capture ends
           );
-  EXPECT_TRUE(term.script_done());
+  EXPECT_TRUE(finished());
   EXPECT_EQ(state.nMenuOption, 5);
   EXPECT_EQ(box_texts(), (std::vector<std::string>{"Clear record?", "ERROR: Failed to update record.",
                                                    "ERROR: Failed to write record"}));
@@ -358,7 +362,7 @@ TEST_F(EditDataTest, EchoWithoutAPrinterShowsTheBoxTwicePerDocketAndKeepsTheReco
           "00001\r" "500\r" "DD"
           "2\r" "600\r" "DD"
           "E\r");
-  EXPECT_TRUE(term.script_done());
+  EXPECT_TRUE(finished());
   EXPECT_FALSE(file_exists("LPT1"));
   ASSERT_EQ(console().boxes.size(), 4u);
   for (const auto& box : console().boxes)

@@ -20,11 +20,14 @@ class ExamineRecordTest : public AppTest {
     write_file(state.book_file, book);
     state.nMenuOption = 4;
   }
-  RunResult examine(const std::vector<int>& keys) {
+  void examine(const std::vector<int>& keys) {
     for (int key : keys) term.keys({key});
-    return run([&] { examine_record(console(), state); });
+    last_ = run([&] { examine_record(console(), state); });
   }
+  // The option returned with every key taken, none missing.
+  bool finished() const { return !last_.script_ended && !last_.program_ended && term.script_done(); }
   RunState state;
+  RunResult last_;
 };
 
 std::vector<int> typed(std::string_view text) {
@@ -64,7 +67,7 @@ TEST_F(ExamineRecordTest, DecisionOnTheNumberEntered) {
     console().boxes.clear();
     state.nMenuOption = 4;
     examine(c.keys);
-    EXPECT_TRUE(term.script_done());
+    EXPECT_TRUE(finished());
     EXPECT_EQ(state.nMenuOption, 0);
     std::vector<std::string> boxes;
     for (const auto& box : console().boxes) {
@@ -86,6 +89,7 @@ TEST_F(ExamineRecordTest, RunsOverTheMenuScreen) {
   console().say(2, 10, "the menu screen");
   console().say(16, 40, "beside the entry");
   examine(typed("7\r" "\r" "\r"));
+  EXPECT_TRUE(finished());
   ASSERT_GE(term.waits.size(), 2u);
   const Screen& at_entry = term.waits[0];
   EXPECT_EQ(at_entry.text(2, 10, 15), "the menu screen");
@@ -99,7 +103,7 @@ TEST_F(ExamineRecordTest, RunsOverTheMenuScreen) {
 TEST_F(ExamineRecordTest, RecordsThatCannotBeReadWholeAreShownAsTheirLine) {
   ::unlink(state.book_file.c_str());
   examine(typed("5\r" "\r" "32000\r" "\r" "\r"));
-  EXPECT_TRUE(term.script_done());
+  EXPECT_TRUE(finished());
   ASSERT_EQ(console().boxes.size(), 2u);
   EXPECT_EQ(console().boxes[0].text, "Prefix: AB, Record 5;AB00005      31 --   R    0.00    ---");
   EXPECT_EQ(console().boxes[1].text, "Prefix: AB, Record 32000;AB32000      31 --   R    0.00    ---");
@@ -112,6 +116,7 @@ TEST_F(ExamineRecordTest, NoBook) {
   state.nMenuOption = 4;
   console().say(2, 10, "the menu screen");
   examine(typed("\r"));
+  EXPECT_TRUE(finished());
   EXPECT_EQ(state.nMenuOption, 2);
   EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
   ASSERT_EQ(console().boxes.size(), 1u);
