@@ -58,6 +58,7 @@ void two_tones(Console& console) {
 
 // One docket number keyed in and judged by its record in the copy.
 void handle_docket(StockTake& t) {
+  QV_ROUTINE("CHECKDOCKET");
   Console& console = t.console;
   const long n = t.nRec;
   const std::string record = record_of(t.copy, n);
@@ -135,6 +136,7 @@ void header_and_report(StockTake& t, const MissingList& list) {
 }
 
 void clear_more(StockTake& t) {
+  QV_ROUTINE("CLEARMORE");
   Console& console = t.console;
   bool more = true;  // cAnswer "Y"
   advance(t);
@@ -152,6 +154,7 @@ void clear_more(StockTake& t) {
 bool another_pass(StockTake& t) {
   if (t.checking) return true;
   if (t.reported) return false;
+  QV_ROUTINE("ABANDONTAKE");
   const int choice = message_box(t.console, "Are you sure you want to abandon this stock take?",
                                  {"No", "Yes"});
   if (choice == 2) return false;

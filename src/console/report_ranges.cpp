@@ -30,6 +30,7 @@ bool ended_with_esc(Console& console) { return console.last_key() == kEsc; }
 // Ctrl+W leave from the first field) would make the scan run past the range,
 // so the form is asked again. False after Esc.
 bool read_first_range(Console& console, ReportRanges& r) {
+  QV_ROUTINE("FIRSTRANGE");
   for (;;) {
     console.screen().clear_rect(kFirstRangeRow, 0, kListBottom, kListRight);
     console.screen().move_cursor(kFirstRangeRow, 0);
@@ -52,6 +53,7 @@ bool read_first_range(Console& console, ReportRanges& r) {
 // is tested against `before`, not against `from`: a range that ends before
 // it starts is dropped afterwards. False after Esc.
 bool read_further_range(Console& console, int row, long before, long& from, long& to) {
+  QV_ROUTINE("FURTHERRANGE");
   console.say(row, 0, "and from (or press Enter):        to");
   {
     Form form(console);

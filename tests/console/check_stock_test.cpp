@@ -28,11 +28,12 @@ class CheckStockTest : public AppTest {
     return run([&] { check_stock(console(), state); });
   }
 
-  // Whether the operator saw exactly `text` on row `r` at some key wait.
+  // Whether the operator saw exactly `text` on row `r` at some key wait,
+  // left of the prefix block.
   bool shown_at(int r, const std::string& text) {
     for (const Screen& s : term.waits)
-      if (trimmed(s.row_text(r)) == text) return true;
-    return trimmed(screen().row_text(r)) == text;
+      if (trimmed(s.text(r, 0, 61)) == text) return true;
+    return trimmed(screen().text(r, 0, 61)) == text;
   }
   static std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
