@@ -1,7 +1,187 @@
 #include "bookfile/repair.h"
 
+#include "bookfile/book_file.h"
+#include "bookfile/text_basics.h"
+#include "bookfile/working_text.h"
+#include "platform/call_chain.h"
+#include "platform/keys.h"
+#include "platform/message_box.h"
+
 namespace qv {
 
-void REPAIR(Console&, std::string) {}
+namespace {
+
+constexpr long kReadLength = 330000;
+constexpr std::size_t kWorkingMinimum = 320002;  // the book and one more line end
+constexpr int kJunkLimit = 10000;                // leading junk deleted per record at most
+constexpr int kDotEvery = 2500;
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+struct Scan {
+  long detected = 0;
+  long repaired = 0;
+  bool non_stop = false;
+  bool aborted = false;
+};
+
+// Step c: characters before the record's first digit go.
+void drop_leading_junk(WorkingText& text, Scan& scan) {
+  bool junk = false;
+  for (int deleted = 0; deleted < kJunkLimit && !is_digit(text.at(1)); ++deleted) {
+    junk = true;
+    if (text.beyond_end(1)) break;  // nothing left to delete
+    text.erase(1);
+  }
+  if (junk) ++scan.repaired;
+}
+
+// Whether the record holds one or two characters too many: its first CR at
+// or after `position` stands at 10 or 11. Then a stray character is deleted
+// so that the records after it keep their places; otherwise it is replaced,
+// which keeps the record's length when the line end is where it belongs or
+// missing altogether.
+bool record_too_long(const WorkingText& text, int position) {
+  for (int p = position; p <= 11; ++p)
+    if (text.at(static_cast<std::size_t>(p)) == '\r') return p >= 10;
+  return false;
+}
+
+// Step d: positions 2 to 8 made digits. True when any was repaired.
+bool mend_digits(WorkingText& text, Scan& scan) {
+  bool bad = false;
+  for (int p = 2; p <= 8; ++p) {
+    auto pos = static_cast<std::size_t>(p);
+    if (is_digit(text.at(pos))) continue;
+    if (p == 8 && !is_digit(text.at(9)))
+      text.insert(8, "1");  // one character short: the line end stood at 8
+    else if (record_too_long(text, p))
+      text.erase(pos);
+    else
+      text.replace(pos, '1');
+    bad = true;
+    ++scan.repaired;
+  }
+  return bad;
+}
+
+void bad_digit_alert(Console& console, long n) {
+  QV_ROUTINE("BADDIGITALERT");
+  console.tone(700, 3);
+  console.tone(500, 3);
+  console.tone(300, 5);
+  message_box(console, "Docket number:" + right_aligned(static_cast<double>(n), 5) +
+                           " was corrupted.;The record has been normalized but the;"
+                           "data may be incorrect.  Please check it.");
+}
+
+// Step f: the line end put in where it is missing; the alert unless non-stop.
+void mend_line_end(Console& console, WorkingText& text, Scan& scan, long n, bool bad) {
+  QV_ROUTINE("MENDLINEEND");
+  if (text.at(9) == '\r' && text.at(10) == '\n') return;
+  text.insert(9, "\r\n");
+  ++scan.detected;
+  ++scan.repaired;
+  if (scan.non_stop || bad) return;
+  int answer = message_box(console,
+                           "Corruption repaired in record " + right_aligned(static_cast<double>(n), 5) +
+                               ";You may continue, run without reporting;repairs, or abort the process.",
+                           {"Continue", "Run non-stop", "Abort"});
+  if (answer == 2) scan.non_stop = true;
+  if (answer == 3) scan.aborted = true;
+}
+
+// Step 3 over all records. False when Esc at a key poll ended it.
+bool scan_records(Console& console, WorkingText& text, Scan& scan) {
+  QV_ROUTINE("SCANRECORDS");
+  for (long n = 1; n <= kRecordCount; ++n) {
+    if (console.key_poll() == kEsc) return false;
+    if (n % kDotEvery == 0) console.same_line_out(".");
+    text.begin_record(static_cast<std::size_t>((n - 1) * kRecordSize));
+    drop_leading_junk(text, scan);
+    bool bad = mend_digits(text, scan);
+    if (bad) {
+      ++scan.detected;
+      bad_digit_alert(console, n);
+    }
+    mend_line_end(console, text, scan, n, bad);
+    text.end_record(static_cast<std::size_t>(n * kRecordSize));
+    if (scan.aborted) return true;
+  }
+  // Whatever of the book lies after its last record is left out of the copy;
+  // it counts as a repair so that such a book is offered its copy.
+  if (text.source_left()) ++scan.repaired;
+  return true;
+}
+
+void error_box(Console& console, int ticks, const std::string& text) {
+  console.tone(600, ticks);
+  message_box(console, text);
+}
+
+// Step 4c. False when the copy could not be created at all.
+bool write_copy(Console& console, const WorkingText& text, const std::string& copy_file) {
+  auto file = console.files().create(copy_file);
+  if (!file) {
+    error_box(console, 5, "ERROR: Could not create " + copy_file);
+    return false;
+  }
+  std::string book = text.text(static_cast<std::size_t>(kBookSize));
+  long written = file->write(book.data(), book.size());
+  if (written < 0) written = 0;
+  file.reset();
+  if (written != kBookSize)
+    error_box(console, 10, "ERROR: " + right_aligned(static_cast<double>(written), 10) +
+                               " bytes written.;(Faulty file: " + copy_file + ")");
+  return true;
+}
+
+// Step 4e: the old book saved under the stamp, the copy in its place. A
+// rename never replaces a file; when one fails, every name is put back.
+void use_copy(Console& console, const std::string& prefix) {
+  QV_ROUTINE("USECOPY");
+  Files& files = console.files();
+  std::string book_file = book_file_name(prefix);
+  std::string copy_file = prefix + "00002.txt";
+  std::string backup = prefix + five_digits(console.clock().seconds_since_midnight()) + ".txt";
+  if (!files.rename(book_file, backup)) {
+    error_box(console, 5, "ERROR: Could not rename " + book_file);
+    return;
+  }
+  if (!files.rename(copy_file, book_file)) {
+    files.rename(backup, book_file);
+    error_box(console, 5, "ERROR: Could not rename " + copy_file);
+    return;
+  }
+  message_box(console, "Repair complete.  Old file saved as " + backup);
+}
+
+}  // namespace
+
+void REPAIR(Console& console, std::string prefix) {
+  QV_ROUTINE("REPAIR");
+  std::string book_file = book_file_name(prefix);
+  console.say(20, 0, "Checking " + book_file + " ");
+  console.screen().frame(19, 21, 21, 34);
+  console.screen().move_cursor(20, 22);
+
+  const std::string source = trim_trailing_blanks(READFILE(console.files(), book_file, kReadLength));
+  WorkingText text(source, source.size() < kWorkingMinimum ? kWorkingMinimum - source.size() : 0);
+  Scan scan;
+  if (!scan_records(console, text, scan)) return;
+
+  if (scan.detected == 0 && scan.repaired == 0) {
+    message_box(console, "No errors detected.");
+    return;
+  }
+  // Leading junk alone also gets its copy: such a book fails the size test.
+  if (!write_copy(console, text, prefix + "00002.txt")) return;
+  int answer = message_box(console,
+                           right_aligned(static_cast<double>(scan.detected), 6) + " detected.;" +
+                               right_aligned(static_cast<double>(scan.repaired), 6) +
+                               " repaired.;Use repaired file?",
+                           {"Yes", "No"});
+  if (answer == 1) use_copy(console, prefix);
+}
 
 }  // namespace qv

@@ -1,0 +1,371 @@
+#include "bookfile/repair.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "bookfile/book_file.h"
+#include "bookfile/book_size.h"
+#include "bookfile/faulty_files.h"
+#include "support/app_test.h"
+
+namespace qv {
+namespace {
+
+const std::vector<ToneRecord> kBadDigitTones = {{700, 3}, {500, 3}, {300, 5}};
+
+// Record n of the test book holds n in eight digits, so that a record out
+// of place shows.
+std::string record(long n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08ld", n);
+  return text;
+}
+
+const std::string& sound_book() {
+  static const std::string book = [] {
+    std::string text;
+    for (long n = 1; n <= kRecordCount; ++n) text += record(n) + "\r\n";
+    return text;
+  }();
+  return book;
+}
+
+// Record n's ten characters replaced by `text`, of any length.
+struct Splice {
+  long n;
+  std::string text;
+};
+
+std::string spliced(std::string book, const std::vector<Splice>& splices) {
+  // From the back, so that earlier places do not move.
+  for (auto it = splices.rbegin(); it != splices.rend(); ++it)
+    book.replace(static_cast<std::size_t>((it->n - 1) * kRecordSize), kRecordSize, it->text);
+  return book;
+}
+
+// Empty when the book texts are equal; otherwise where they first differ,
+// which says more than a diff of two 320 KB texts.
+std::string difference(const std::string& got, const std::string& expected) {
+  if (got == expected) return "";
+  std::size_t i = 0;
+  while (i < got.size() && i < expected.size() && got[i] == expected[i]) ++i;
+  std::size_t from = i - i % static_cast<std::size_t>(kRecordSize);
+  return "sizes " + std::to_string(got.size()) + " and " + std::to_string(expected.size()) +
+         ", first difference in record " + std::to_string(from / static_cast<std::size_t>(kRecordSize) + 1) + ": \"" +
+         got.substr(from, 12) + "\" where \"" + expected.substr(from, 12) + "\" was expected";
+}
+
+class RepairTest : public testing::AppTest {
+ protected:
+  RepairTest() { term.keep_waits = false; }
+  testing::RunResult repair() {
+    return run([&] { REPAIR(console(), "AB"); });
+  }
+  // The first line of every box shown.
+  std::vector<std::string> box_heads() {
+    std::vector<std::string> heads;
+    for (const auto& box : console().boxes) heads.push_back(box.text.substr(0, box.text.find(';')));
+    return heads;
+  }
+  static std::string summary(long detected, long repaired) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%6ld detected.;%6ld repaired.;Use repaired file?", detected,
+                  repaired);
+    return text;
+  }
+};
+
+TEST_F(RepairTest, BookInOrder) {
+  for (const std::string tail : {"", "   "}) {
+    console().boxes.clear();
+    console().screen().clear();
+    write_file("AB00001.txt", sound_book() + tail);
+    write_file("AB00002.txt", "an earlier copy");
+    term.type("\r");
+    auto result = repair();
+    EXPECT_FALSE(result.script_ended);
+    EXPECT_EQ(text_at(20, 0, 21), "Checking AB00001.txt ");
+    EXPECT_EQ(text_at(19, 21, 14), "\xC9" + std::string(12, '\xCD') + "\xBB");
+    EXPECT_EQ(text_at(20, 21, 14), "\xBA" + std::string(12, '.') + "\xBA");
+    EXPECT_EQ(text_at(21, 21, 14), "\xC8" + std::string(12, '\xCD') + "\xBC");
+    EXPECT_EQ(box_heads(), std::vector<std::string>{"No errors detected."});
+    EXPECT_TRUE(term.tones.empty());
+    EXPECT_EQ(difference(read_file("AB00001.txt"), sound_book() + tail), "");
+    EXPECT_EQ(read_file("AB00002.txt"), "an earlier copy");
+  }
+}
+
+struct FaultCase {
+  const char* name;
+  std::vector<Splice> faults;
+  std::vector<Splice> copy;  // the copy's records, from sound_book(); more than 8 characters: spliced
+  long detected, repaired;
+  std::vector<std::string> alerts;  // first lines, in order, before the summary
+  int bad_digit_alerts;
+};
+
+TEST_F(RepairTest, RecordFaults) {
+  const std::string bad4 = "Docket number:    4 was corrupted.";
+  const std::string line4 = "Corruption repaired in record     4";
+  const FaultCase cases[] = {
+      {"letter in position 4", {{4, "123X5678\r\n"}}, {{4, "12315678\r\n"}}, 1, 1, {bad4}, 1},
+      {"one letter too many", {{4, "123X45678\r\n"}}, {{4, "12345678\r\n"}}, 1, 1, {bad4}, 1},
+      {"two letters too many", {{4, "1X23Y45678\r\n"}}, {{4, "12345678\r\n"}}, 1, 2, {bad4}, 1},
+      {"letter in position 1", {{4, "X2345678\r\n"}}, {{4, "23456781\r\n"}}, 1, 2, {bad4}, 1},
+      {"letter in position 8", {{4, "1234567X\r\n"}}, {{4, "12345671\r\n"}}, 2, 3, {bad4}, 1},
+      {"seven digits", {{4, "1234567\r\n"}}, {{4, "12345671\r\n"}}, 1, 1, {bad4}, 1},
+      {"missing line end", {{4, "00000004"}}, {}, 1, 1, {line4}, 0},
+      {"missing LF", {{4, "00000004\r"}}, {}, 1, 2, {line4}, 0},
+      {"missing CR", {{4, "00000004\n"}}, {}, 1, 2, {line4}, 0},
+      {"bad digit and missing line end", {{4, "123X5678"}}, {{4, "12315678\r\n"}}, 2, 2, {bad4}, 1},
+      // Leading junk alone is mended quietly, but the copy is still offered.
+      {"empty line", {{4, "00000004\r\n\r\n"}}, {}, 0, 1, {}, 0},
+      {"junk and a missing line end",
+       {{5, "ab00000005\r\n"}, {10, "00000010"}},
+       {},
+       1,
+       2,
+       {"Corruption repaired in record    10"},
+       0},
+      {"zero byte",
+       {{31999, std::string("00\0" "1999\r\n", 10)}},
+       {{31999, "00000000\r\n"}, {32000, "00000000\r\n"}},
+       2,
+       2,
+       {"Corruption repaired in record 31999", "Corruption repaired in record 32000"},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console().boxes.clear();
+    term.tones.clear();
+    write_file("AB00001.txt", spliced(sound_book(), c.faults));
+    term.type(std::string(c.alerts.size(), '\r') + "N");
+    auto result = repair();
+    EXPECT_FALSE(result.script_ended);
+    std::vector<std::string> heads = c.alerts;
+    heads.push_back(summary(c.detected, c.repaired).substr(0, 16));
+    EXPECT_EQ(box_heads(), heads);
+    ASSERT_FALSE(console().boxes.empty());
+    EXPECT_EQ(console().boxes.back().text, summary(c.detected, c.repaired));
+    std::vector<ToneRecord> tones;
+    for (int k = 0; k < c.bad_digit_alerts; ++k) tones.insert(tones.end(), kBadDigitTones.begin(), kBadDigitTones.end());
+    EXPECT_EQ(term.tones, tones);
+    EXPECT_EQ(difference(read_file("AB00002.txt"), spliced(sound_book(), c.copy)), "");
+    EXPECT_EQ(difference(read_file("AB00001.txt"), spliced(sound_book(), c.faults)), "") << "the book is never written";
+  }
+}
+
+TEST_F(RepairTest, AlertTexts) {
+  write_file("AB00001.txt", spliced(sound_book(), {{4, "123X5678\r\n"}, {7, "00000007"}}));
+  term.type("\r\r\r");
+  repair();
+  ASSERT_EQ(console().boxes.size(), 3u);
+  EXPECT_EQ(console().boxes[0].text,
+            "Docket number:    4 was corrupted.;The record has been normalized but the;"
+            "data may be incorrect.  Please check it.");
+  EXPECT_EQ(console().boxes[0].buttons, std::vector<std::string>{"Ok"});
+  EXPECT_EQ(console().boxes[1].text,
+            "Corruption repaired in record     7;You may continue, run without reporting;"
+            "repairs, or abort the process.");
+  EXPECT_EQ(console().boxes[1].buttons,
+            (std::vector<std::string>{"Continue", "Run non-stop", "Abort"}));
+  EXPECT_EQ(console().boxes[2].buttons, (std::vector<std::string>{"Yes", "No"}));
+}
+
+TEST_F(RepairTest, TextAfterTheLastRecord) {
+  // Left out of the copy and counted, so that the book gets its copy.
+  write_file("AB00001.txt", sound_book() + "\r\n");
+  term.type("N");
+  repair();
+  EXPECT_EQ(box_heads(), std::vector<std::string>{"     0 detected."});
+  EXPECT_EQ(difference(read_file("AB00002.txt"), sound_book()), "");
+}
+
+TEST_F(RepairTest, EmptyAndShortBooksRunNonStop) {
+  struct Case {
+    std::string book;
+    const char* first_alert;
+    long faults;
+  };
+  const Case cases[] = {{"", "Corruption repaired in record     1", 32000},
+                        {sound_book().substr(0, 10000), "Corruption repaired in record  1001", 31000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_alert);
+    console().boxes.clear();
+    write_file("AB00001.txt", c.book);
+    term.type("RN");
+    auto result = repair();
+    EXPECT_FALSE(result.script_ended);
+    EXPECT_EQ(box_heads(), (std::vector<std::string>{c.first_alert, summary(c.faults, c.faults).substr(0, 16)}));
+    EXPECT_EQ(console().boxes.back().text, summary(c.faults, c.faults));
+    std::string expected = c.book + empty_book().substr(c.book.size());
+    EXPECT_EQ(difference(read_file("AB00002.txt"), expected), "");
+  }
+}
+
+TEST_F(RepairTest, NonStopStillShowsBadDigits) {
+  write_file("AB00001.txt", spliced(sound_book(), {{3, "00000003"}, {5, "00000005"}, {9, "0000X009\r\n"}}));
+  term.type("R\rN");
+  repair();
+  EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record     3",
+                                                   "Docket number:    9 was corrupted.",
+                                                   summary(3, 3).substr(0, 16)}));
+  EXPECT_EQ(term.tones, kBadDigitTones);
+}
+
+TEST_F(RepairTest, AbortWritesTheRecordsAsTheyStand) {
+  std::string book = spliced(sound_book(), {{10, "00000010"}, {20, "0000020\r\n"}});
+  write_file("AB00001.txt", book);
+  term.type("AN");
+  repair();
+  EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record    10",
+                                                   summary(1, 1).substr(0, 16)}));
+  // Record 10 gets its line end, record 20 keeps its seven digits and all
+  // after it stands one character early; the fill makes up the end.
+  std::string expected = spliced(sound_book(), {{20, "0000020\r\n"}}) + "00000";
+  EXPECT_EQ(difference(read_file("AB00002.txt"), expected.substr(0, 320000)), "");
+}
+
+TEST_F(RepairTest, EscAtAKeyPollEndsTheScan) {
+  write_file("AB00001.txt", "");
+  term.ahead({kEsc});
+  auto result = repair();
+  EXPECT_FALSE(result.script_ended);
+  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_FALSE(file_exists("AB00002.txt"));
+  EXPECT_EQ(read_file("AB00001.txt"), "");
+}
+
+TEST_F(RepairTest, EscInABadDigitAlertClosesItOnly) {
+  write_file("AB00001.txt", spliced(sound_book(), {{4, "123X5678\r\n"}, {6, "123X5678\r\n"}}));
+  term.keys({kEsc}).ahead({kEsc});
+  auto result = repair();
+  EXPECT_FALSE(result.script_ended);
+  EXPECT_EQ(box_heads(), std::vector<std::string>{"Docket number:    4 was corrupted."});
+  EXPECT_FALSE(file_exists("AB00002.txt"));
+}
+
+TEST_F(RepairTest, EscInTheLineEndAlertGoesOn) {
+  write_file("AB00001.txt", spliced(sound_book(), {{4, "00000004"}, {6, "00000006"}}));
+  term.keys({kEsc, kEsc, kEsc});
+  repair();
+  EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record     4",
+                                                   "Corruption repaired in record     6",
+                                                   summary(2, 2).substr(0, 16)}));
+  EXPECT_EQ(difference(read_file("AB00002.txt"), sound_book()), "") << "Esc at the summary leaves the copy";
+  EXPECT_EQ(difference(read_file("AB00001.txt"), spliced(sound_book(), {{4, "00000004"}, {6, "00000006"}})), "");
+}
+
+TEST_F(RepairTest, YesPutsTheCopyInPlace) {
+  const std::string book = spliced(sound_book(), {{4, "00000004"}});
+  write_file("AB00001.txt", book);
+  term.type("\rY\r");
+  repair();
+  EXPECT_EQ(box_heads().back(), "Repair complete.  Old file saved as AB32707.txt");
+  EXPECT_EQ(difference(read_file("AB32707.txt"), book), "");
+  EXPECT_EQ(difference(read_file("AB00001.txt"), sound_book()), "");
+  EXPECT_FALSE(file_exists("AB00002.txt"));
+  Files files;
+  EXPECT_TRUE(TESTSIZE(files, "AB00001.txt"));
+}
+
+// Renames that cannot be made: nothing is replaced, and every file keeps
+// its name and its bytes.
+TEST_F(RepairTest, FirstRenameFails) {
+  const std::string book = spliced(sound_book(), {{4, "00000004"}});
+  struct Case {
+    const char* name;
+    long seconds;
+    const char* other_file;  // already there under the backup name
+  };
+  const Case cases[] = {{"backup name taken", 32707, "AB32707.txt"},
+                        {"stamp gives the book's own name", 1, nullptr},
+                        {"stamp gives the copy's name", 2, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console().boxes.clear();
+    term.tones.clear();
+    clock.set({28, 12, 2016}, c.seconds);
+    write_file("AB00001.txt", book);
+    if (c.other_file) write_file(c.other_file, "other");
+    term.type("\rY\r");
+    repair();
+    EXPECT_EQ(box_heads().back(), "ERROR: Could not rename AB00001.txt");
+    EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
+    EXPECT_EQ(difference(read_file("AB00001.txt"), book), "");
+    EXPECT_EQ(difference(read_file("AB00002.txt"), sound_book()), "");
+    if (c.other_file) {
+      EXPECT_EQ(read_file(c.other_file), "other");
+    }
+  }
+}
+
+class CopyStaysFiles : public Files {
+ public:
+  bool rename(std::string_view from, std::string_view to) override {
+    if (from == "AB00002.txt") return false;
+    return Files::rename(from, to);
+  }
+};
+
+TEST_F(RepairTest, SecondRenameFailsAndTheBookIsPutBack) {
+  set_files(std::make_unique<CopyStaysFiles>());
+  const std::string book = spliced(sound_book(), {{4, "00000004"}});
+  write_file("AB00001.txt", book);
+  term.type("\rY\r");
+  repair();
+  EXPECT_EQ(box_heads().back(), "ERROR: Could not rename AB00002.txt");
+  EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
+  EXPECT_EQ(difference(read_file("AB00001.txt"), book), "");
+  EXPECT_EQ(difference(read_file("AB00002.txt"), sound_book()), "");
+  EXPECT_FALSE(file_exists("AB32707.txt"));
+}
+
+TEST_F(RepairTest, ShortWriteOfTheCopy) {
+  set_files(std::make_unique<testing::ShortWriteFiles>(1000));
+  write_file("AB00001.txt", spliced(sound_book(), {{4, "00000004"}}));
+  term.type("\r\rN");
+  repair();
+  EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record     4",
+                                                   "ERROR:       1000 bytes written.",
+                                                   summary(1, 1).substr(0, 16)}));
+  EXPECT_EQ(console().boxes[1].text, "ERROR:       1000 bytes written.;(Faulty file: AB00002.txt)");
+  EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 10}}));
+  EXPECT_EQ(difference(read_file("AB00002.txt"), sound_book().substr(0, 1000)), "");
+}
+
+TEST_F(RepairTest, CopyThatCannotBeCreated) {
+  write_file("AB00001.txt", spliced(sound_book(), {{4, "00000004"}}));
+  ASSERT_EQ(::mkdir("AB00002.txt", 0777), 0);
+  term.type("\r\r");
+  auto result = repair();
+  EXPECT_FALSE(result.script_ended);
+  EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record     4",
+                                                   "ERROR: Could not create AB00002.txt"}));
+  EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
+}
+
+TEST_F(RepairTest, WorkingTextThatRunsShort) {
+  // Junk everywhere: each record loses 10000 characters and the text runs
+  // out long before record 32000. Every record is then made of digits
+  // appended at the end, and the copy comes out short.
+  write_file("AB00001.txt", std::string(330000, 'X'));
+  term.type(std::string(kRecordCount, '\r') + "\rN");
+  auto result = repair();
+  EXPECT_FALSE(result.script_ended);
+  ASSERT_GE(console().boxes.size(), 2u);
+  const auto& error = console().boxes[console().boxes.size() - 2];
+  EXPECT_EQ(error.text.substr(0, 7), "ERROR: ");
+  std::string copy = read_file("AB00002.txt");
+  EXPECT_LT(copy.size(), 320000u);
+  EXPECT_EQ(error.text.substr(7, 10), std::string(10 - std::to_string(copy.size()).size(), ' ') +
+                                          std::to_string(copy.size()));
+  EXPECT_EQ(copy.substr(0, 10), "X1111111\r\n");
+}
+
+}  // namespace
+}  // namespace qv
