@@ -35,7 +35,9 @@ class PosixFile : public File {
     while (done < size) {
       ssize_t n = ::write(fd_, data + done, size - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
+      // A failure before anything was written is a failure, as for read.
+      if (n < 0) return done > 0 ? static_cast<long>(done) : -1;
+      if (n == 0) break;
       done += static_cast<std::size_t>(n);
     }
     return static_cast<long>(done);

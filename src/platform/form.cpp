@@ -122,7 +122,9 @@ void Form::read() {
   if (fields_.empty()) return;
   Screen& screen = console_.screen();
   const CursorShape shape = screen.cursor_shape();
+  // Each read starts overwriting, with the cursor to be seen in the field.
   insert_ = false;
+  screen.set_cursor_shape(CursorShape::kNormal);
   // The variables may have changed since the fields were defined.
   for (const auto& field : fields_) draw(*field, field_display(*field), kBrightWhiteOnCyan);
 

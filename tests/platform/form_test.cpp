@@ -39,6 +39,8 @@ struct TextCase {
   const char* value;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class TextFieldEditing : public FormTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(TextFieldEditing, GivesTheValueAndShowsIt) {
@@ -98,6 +100,8 @@ struct NumberCase {
   const char* shown;  // after the form
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+
 class NumberFieldEditing : public FormTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(NumberFieldEditing, GivesTheValueAndShowsIt) {
@@ -145,6 +149,8 @@ struct YesNoCase {
   std::vector<int> keys;
   bool value;
 };
+
+void PrintTo(const YesNoCase& c, std::ostream* os) { *os << c.name; }
 
 class YesNoFieldEditing : public FormTest, public ::testing::WithParamInterface<YesNoCase> {};
 
