@@ -19,6 +19,14 @@ class FormTest : public AppTest {
     for (int k : ks) term.keys({k});
   }
   RunResult read(Form& form) { return run([&] { form.read(); }); }
+  // Reads the form with these keys; true when it ended after the last one.
+  ::testing::AssertionResult read_taking_all(Form& form, const std::vector<int>& ks) {
+    keys(ks);
+    if (read(form).script_ended) return ::testing::AssertionFailure() << "the form did not end";
+    if (!term.script_done())
+      return ::testing::AssertionFailure() << "the form ended before all keys were taken";
+    return ::testing::AssertionSuccess();
+  }
   // The first wait screen that shows `text` at (row,col), or null.
   const Screen* wait_showing(int row, int col, const std::string& text) {
     for (const Screen& s : term.waits)
@@ -49,10 +57,7 @@ TEST_P(TextFieldEditing, GivesTheValueAndShowsIt) {
   console().set_confirm(c.confirm);
   Form form(console());
   form.text(5, 10, "", value, c.picture);
-  keys(c.keys);
-  RunResult r = read(form);
-  ASSERT_FALSE(r.script_ended) << "the form did not end";
-  EXPECT_TRUE(term.script_done()) << "the form ended before all keys were taken";
+  ASSERT_TRUE(read_taking_all(form, c.keys));
   EXPECT_EQ(value, c.value);
   EXPECT_EQ(text_at(5, 10, static_cast<int>(value.size())), c.value);
 }
@@ -109,10 +114,7 @@ TEST_P(NumberFieldEditing, GivesTheValueAndShowsIt) {
   long value = c.start;
   Form form(console());
   form.number(5, 10, "", value, c.picture);
-  keys(c.keys);
-  RunResult r = read(form);
-  ASSERT_FALSE(r.script_ended) << "the form did not end";
-  EXPECT_TRUE(term.script_done()) << "the form ended before all keys were taken";
+  ASSERT_TRUE(read_taking_all(form, c.keys));
   EXPECT_EQ(value, c.value);
   EXPECT_EQ(text_at(5, 10, static_cast<int>(std::string(c.picture).size())), c.shown);
 }
@@ -161,10 +163,7 @@ TEST_P(YesNoFieldEditing, GivesTheValueAndShowsIt) {
   Form form(console());
   form.yes_no(5, 10, "", value);
   EXPECT_EQ(text_at(5, 10, 1), c.start ? "Y" : "N");
-  keys(c.keys);
-  RunResult r = read(form);
-  ASSERT_FALSE(r.script_ended) << "the form did not end";
-  EXPECT_TRUE(term.script_done()) << "the form ended before all keys were taken";
+  ASSERT_TRUE(read_taking_all(form, c.keys));
   EXPECT_EQ(value, c.value);
   EXPECT_EQ(text_at(5, 10, 1), c.value ? "Y" : "N");
 }
