@@ -79,6 +79,8 @@ int Console::key_peek_wait() {
 }
 
 void Console::stuff(std::initializer_list<int> keys) {
+  // Keys the operator typed ahead are part of the type-ahead too.
+  terminal_.discard_typed_ahead();
   type_ahead_.clear();
   for (int k : keys) type_ahead_.push_back(k);
 }

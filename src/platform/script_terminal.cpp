@@ -17,6 +17,10 @@ ScriptTerminal& ScriptTerminal::ahead(std::initializer_list<int> keys) {
   return *this;
 }
 
+void ScriptTerminal::discard_typed_ahead() {
+  while (!script_.empty() && script_.front().at_poll) script_.pop_front();
+}
+
 void ScriptTerminal::show(const Screen& screen) { shown = screen; }
 
 int ScriptTerminal::read_key(bool wait) {

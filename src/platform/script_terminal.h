@@ -36,6 +36,8 @@ class ScriptTerminal : public Terminal {
   void suspend() override { ++suspends; }
   void resume(Screen&) override { ++resumes; }
   void restore() override { ++restores; }
+  // Keys typed ahead (given with ahead()) at the front of the script go.
+  void discard_typed_ahead() override;
 
   bool script_done() const { return script_.empty(); }
 

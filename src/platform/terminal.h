@@ -19,6 +19,8 @@ class Terminal {
   // with it where the terminal can read it back.
   virtual void suspend() = 0;
   virtual void resume(Screen& screen) = 0;
+  // Drops the keys typed ahead that the program has not read yet.
+  virtual void discard_typed_ahead() {}
   // Gives the terminal back as it was before the program started.
   virtual void restore() = 0;
 };
