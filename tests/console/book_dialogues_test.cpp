@@ -185,7 +185,8 @@ TEST_P(ForbiddenCharacterTest, RefusedByOptionOneInEitherPosition) {
 TEST_P(ForbiddenCharacterTest, LookedForByOptionTwo) {
   const char c = GetParam();
   const std::string prefix{'A', c};
-  state = state_with_book("AB");
+  // A current book whose name "*" and "?" cannot match.
+  state = state_with_book("XY");
   term.type(prefix).type("\r");
   ASSERT_FALSE(option2().script_ended);
   // A "/" would name a file in another folder: refused like a bad length.
@@ -247,7 +248,8 @@ TEST_F(BookDialoguesTest, OptionOneShowsThePromptAndFieldOnRowSixteen) {
   ASSERT_FALSE(term.waits.empty());
   // The screen as the operator saw it at the question.
   const Screen& at_question = term.waits.back();
-  EXPECT_EQ(at_question.text(16, 5, 35), "Book prefix to create or check: AB");
+  EXPECT_EQ(at_question.text(16, 5, 32), "Book prefix to create or check: ");
+  EXPECT_EQ(at_question.text(16, 37, 3), " AB");
   EXPECT_EQ(at_question.cell(16, 38).colour, kBrightWhiteOnCyan);
   EXPECT_TRUE(term.tones.empty());
 }
@@ -455,6 +457,34 @@ TEST_F(BookDialoguesTest, FailedSizeTestKeepsTheBookAndQueuesOneEnter) {
   EXPECT_EQ(after, kNoKey);
 }
 
+TEST_F(BookDialoguesTest, FailedSizeTestStartsOptionOneOnThatBook) {
+  write_file("AB00001.txt", empty_book());
+  write_file(kSettings, "AB\x1A");
+  write_file("CD00001.txt", empty_book() + "\r\n");
+  // Option 2 on CD, "Ok"; no key for the menu; Enter on option 1's entry,
+  // "No" to the integrity test, then option 8.
+  term.type("2CD\r").type("\rN").type("8");
+  RunResult r = run_main();
+  ASSERT_TRUE(r.program_ended) << screen().dump();
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                             "Data corruption detected.;Run repair utility - option 1",
+                             exists_text("CD")}));
+  // The first wait after the box is option 1's entry over the new menu:
+  // a book current, 1 proposed, CD in the field.
+  auto entry = std::find_if(term.waits.begin(), term.waits.end(), [](const Screen& s) {
+    return s.text(16, 5, 32) == "Book prefix to create or check: ";
+  });
+  ASSERT_NE(entry, term.waits.end());
+  EXPECT_EQ((entry - 1)->text(16, 5, 13), "Book prefix: ");
+  EXPECT_EQ(entry->text(14, 18, 1), "1");
+  EXPECT_EQ(entry->text(16, 38, 2), "CD");
+  EXPECT_EQ(entry->row_text(11).find("Data invalid"), std::string::npos);
+  // CD stayed current for the menu after option 1, but is not remembered.
+  EXPECT_EQ(term.waits.back().text(14, 18, 1), "1");
+  EXPECT_EQ(read_file(kSettings), "AB\x1A");
+}
+
 // A sound book, with whatever follows its last record.
 class SoundBookTest : public BookDialoguesTest,
                       public ::testing::WithParamInterface<std::string> {};
@@ -478,7 +508,7 @@ TEST_F(BookDialoguesTest, EscAtTheEntryTestsTheShownBookAgain) {
   state = state_with_book("AB");
   term.type("\x1b");
   ASSERT_FALSE(option2().script_ended);
-  EXPECT_EQ(screen().text(16, 5, 15), "Book prefix: AB");
+  EXPECT_EQ(screen().text(16, 5, 16), "Book prefix:  AB");
   expect_state("AB", "AB00001.txt", 3);
   EXPECT_EQ(read_file(kSettings), "AB\x1A");
 }
