@@ -82,10 +82,6 @@ void Console::stuff(std::initializer_list<int> keys) {
   // Keys the operator typed ahead are part of the type-ahead too.
   terminal_.discard_typed_ahead();
   type_ahead_.clear();
-  // Keys the operator typed ahead wait in the terminal: they go too. A
-  // cancel key among them still cancels.
-  for (int key = terminal_.read_key(false); key != kNoKey; key = terminal_.read_key(false))
-    if (is_cancel_key(key)) cancel();
   for (int k : keys) type_ahead_.push_back(k);
 }
 
