@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
 
 #include "console/menu.h"
 #include "platform/clock.h"
@@ -12,28 +14,43 @@
 #include "platform/program_end.h"
 #include "platform/shell.h"
 
+namespace {
+
+void write_error(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
 int main() {
   std::setlocale(LC_ALL, "");
   qv::Files files;
   qv::Clock clock;
   qv::HostName host;
   qv::Shell shell;
-  qv::CursesTerminal terminal;
+  std::unique_ptr<qv::CursesTerminal> terminal;
   int code = 0;
   std::string error_text;
-  {
-    qv::Console console(terminal, files, clock, host, shell);
-    try {
-      code = qv::MAIN(console);
-    } catch (const qv::ProgramEnd& end) {
-      code = end.exit_code;
-      error_text = end.error_text;
-    }
+  try {
+    terminal = std::make_unique<qv::CursesTerminal>();
+    qv::Console console(*terminal, files, clock, host, shell);
+    code = qv::MAIN(console);
+  } catch (const qv::ProgramEnd& end) {
+    code = end.exit_code;
+    error_text = end.error_text;
+  } catch (const std::exception& e) {
+    // Nothing but a fault of the program itself gets here; the operator
+    // still gets the terminal back and the reason.
+    code = 1;
+    error_text = std::string("quorvan: ") + e.what() + "\n";
   }
   // The terminal comes back first; only then does anything reach standard error.
-  terminal.restore();
-  if (!error_text.empty()) {
-    ::write(STDERR_FILENO, error_text.data(), error_text.size());
-  }
+  if (terminal) terminal->restore();
+  write_error(error_text);
   return code;
 }
