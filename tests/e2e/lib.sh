@@ -7,12 +7,16 @@
 #   e2e_start                     # the program in tmux, 80x24, in $E2E_DATA
 #   e2e_wait_for "Select function"        # anywhere on the screen
 #   e2e_wait_at 14 18 "3"                 # at (row,col), both counted from 0
+#   e2e_expect_at 11 62 "Data invalid"    # at (row,col) now
+#   e2e_colour_at 11 62           # prints the cell's SGR colours: "93 41"
+#   e2e_cursor; e2e_cursor_shown  # "row col"; 1 when the cursor is visible
 #   e2e_type "7"                  # literal text, one key per character
 #   e2e_keys Enter Up BSpace IC DC Home End PPage NPage BTab C-c M-c
 #   e2e_esc                       # a lone Esc, on its own
 #   e2e_wait_end                  # the program has ended: $E2E_RC, $E2E_STDERR
 #   e2e_expect_rc 0
 #   e2e_expect_restored           # tty modes, screen and cursor as before
+#   e2e_stop                      # ends the session; e2e_start may run it again
 #   e2e_pass
 #
 # Waits poll the screen until the text is there or E2E_TIMEOUT seconds (10
@@ -165,8 +169,61 @@ e2e_expect_at() {
   _e2e_at "$1" "$2" "$3" || e2e_fail "expected \"$3\" at ($1,$2), found \"$(e2e_text_at "$1" "$2" "${#3}")\""
 }
 
+# e2e_colour_at ROW COL: the colours of the cell at (ROW,COL) as SGR codes,
+# foreground then background ("37 44" is white on blue, "97 41" bright
+# white on red), with " bold" behind when the cell is bold.
+e2e_colour_at() {
+  local row=$1 col=$2 r=0 c=0 fg=39 bg=49 bold=0 line
+  local sgr=$'^\e\[([0-9;]*)m' other=$'^\e[^a-zA-Z]*[a-zA-Z]'
+  while IFS= read -r line; do
+    c=0
+    while [[ -n "$line" ]]; do
+      if [[ "$line" =~ $sgr ]]; then
+        _e2e_apply_sgr "${BASH_REMATCH[1]}"
+        line=${line:${#BASH_REMATCH[0]}}
+      elif [[ "$line" =~ $other ]]; then
+        line=${line:${#BASH_REMATCH[0]}}
+      else
+        if ((r == row && c == col)); then
+          printf '%s %s%s\n' "$fg" "$bg" "$( ((bold)) && printf ' bold')"
+          return 0
+        fi
+        line=${line:1}
+        c=$((c + 1))
+      fi
+    done
+    r=$((r + 1))
+  done < <(_e2e_tmux capture-pane -p -e -N -t e2e)
+  echo "none"
+}
+
+# Follows one SGR sequence for e2e_colour_at (its fg, bg and bold).
+_e2e_apply_sgr() {
+  local -a codes
+  IFS=';' read -r -a codes <<<"${1:-0}"
+  local i=0
+  while ((i < ${#codes[@]})); do
+    local n=${codes[i]:-0}
+    case $n in
+      0) fg=39 bg=49 bold=0 ;;
+      1) bold=1 ;;
+      22) bold=0 ;;
+      3[0-79] | 9[0-7]) fg=$n ;;
+      4[0-79] | 10[0-7]) bg=$n ;;
+      38 | 48)
+        local value="$n;${codes[i + 1]:-};${codes[i + 2]:-}"
+        if [[ $n == 38 ]]; then fg=$value; else bg=$value; fi
+        i=$((i + 2)) ;;
+    esac
+    i=$((i + 1))
+  done
+}
+
 # e2e_cursor: "row col" of the terminal's cursor.
 e2e_cursor() { _e2e_tmux display -p -t e2e '#{cursor_y} #{cursor_x}'; }
+
+# e2e_cursor_shown: 1 when the cursor is visible, 0 when it is hidden.
+e2e_cursor_shown() { _e2e_tmux display -p -t e2e '#{cursor_flag}'; }
 
 _e2e_cursor_is() { [[ "$(e2e_cursor)" == "$1 $2" ]]; }
 
@@ -207,6 +264,15 @@ e2e_expect_restored() {
   flags=$(_e2e_tmux display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
   [[ "$flags" == "0 1 0 0" ]] ||
     e2e_fail "terminal not restored (alternate screen, cursor, keypad modes: $flags)"
+}
+
+# e2e_stop: ends the tmux session and whatever still runs in it; the data
+# folder stays, so that e2e_start can run the program on it again.
+e2e_stop() {
+  _e2e_tmux kill-server >/dev/null 2>&1 || true
+  rm -f "$E2E_ROOT/rc" "$E2E_ROOT/rc.tmp" "$E2E_ROOT/stderr" "$E2E_ROOT/tty_before" "$E2E_ROOT/tty_after"
+  E2E_RC=""
+  E2E_STDERR=""
 }
 
 # e2e_pass: the script's last word.
