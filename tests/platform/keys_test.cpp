@@ -70,6 +70,16 @@ TEST_F(KeysTest, StuffedZeroOnlyClearsAndTheNextReadSetsTheLastKeyToZero) {
   });
 }
 
+TEST_F(KeysTest, StuffingDropsKeysTypedAhead) {
+  term.ahead({'a', 'b'});
+  term.keys({'z'});
+  run([&] {
+    console().stuff({'c'});
+    EXPECT_EQ(console().key_wait(), 'c');
+    EXPECT_EQ(console().key_wait(), 'z');
+  });
+}
+
 TEST_F(KeysTest, StuffedZeroIsNoKeyPressForAKeyWait) {
   term.keys({'k'});
   run([&] {
