@@ -1,0 +1,57 @@
+#include "console/docket_scan.h"
+
+#include "console/big_letters.h"
+#include "console/menu.h"
+#include "platform/message_box.h"
+
+namespace qv {
+
+bool begin_option(Console& console, RunState& state, long option, std::string_view title) {
+  state.nMenuOption = option;
+  console.set_colour(kWhiteOnBlue);
+  console.screen().clear();
+  console.say(1, 4, title);
+  if (!require_book(console, state)) return false;
+  SHOWPREFIX(console, state.cPrefix);
+  return true;
+}
+
+bool read_whole_book(Console& console, const RunState& state, std::string& book) {
+  QV_ROUTINE("READBOOK");
+  // The reading itself gives an empty text for a missing file as for an
+  // empty one; only an open tells them apart.
+  if (!console.files().open(state.book_file, OpenMode::kRead)) {
+    console.tone(600, 5);
+    message_box(console, "ERROR: Could not open " + state.book_file);
+    return false;
+  }
+  book = READFILE(console.files(), state.book_file);
+  return true;
+}
+
+bool range_in_order(Console& console, long from, long to) {
+  QV_ROUTINE("RANGECHECK");
+  if (from <= to) return true;
+  console.tone(500, 5);
+  message_box(console, "Starting number greater than ending number.");
+  return false;
+}
+
+void ListPause::after_line(Console& console) {
+  if (lines_ > 22 && on_) {
+    QV_ROUTINE("LISTPAUSE");
+    console.line_out("paused - press any key or Escape ");
+    if (console.key_wait() == kEsc) {
+      on_ = false;
+      if (drop_type_ahead_) {
+        console.stuff({});
+        while (console.key_poll() != kNoKey) {
+        }
+      }
+    }
+    lines_ = 0;
+  }
+  ++lines_;
+}
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#pragma once
+// What the tests of the sales analysis and the stock list share: a book
+// laid out from a list of records, reading rows of the screen beside the
+// prefix block, finding the list pauses, and the bytes of printed lines.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/app_test.h"
+
+namespace qv::testing {
+
+inline constexpr const char* kPauseText = "paused - press any key or Escape ";
+
+using Records = std::vector<std::pair<long, std::string>>;
+
+class ListingTest : public AppTest {
+ protected:
+  // Book "AB", current: every record `rest`, but those listed.
+  void book(const Records& records, const std::string& rest = "00000000") {
+    std::string text = empty_book();
+    if (rest != "00000000")
+      for (long n = 1; n <= 32000; ++n) set_record(text, n, rest);
+    for (const auto& [n, record] : records) set_record(text, n, record);
+    write_file("AB00001.txt", text);
+    state = state_with_book();
+  }
+
+  static std::string trim_right(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+  // A row left of the prefix block, without trailing blanks.
+  static std::string row(const Screen& s, int r) { return trim_right(s.text(r, 0, 63)); }
+  std::string row(int r) { return row(screen(), r); }
+  // The first row of the screen that begins with `start`, or -1.
+  int row_of(const std::string& start) {
+    for (int r = 0; r < kRows; ++r)
+      if (screen().row_text(r).rfind(start, 0) == 0) return r;
+    return -1;
+  }
+  // The key waits at which the list pause stood on the last row.
+  std::vector<const Screen*> pauses() {
+    std::vector<const Screen*> found;
+    for (const Screen& s : term.waits)
+      if (s.row_text(kLastRow).rfind(kPauseText, 0) == 0) found.push_back(&s);
+    return found;
+  }
+
+  RunState state;
+};
+
+// Line output on paper: CR LF before every line.
+inline std::string printed(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += "\r\n" + line;
+  return bytes;
+}
+
+// A paper cut after `empty_lines` empty lines: one CR LF more, then GS V 1.
+inline std::string paper_cut(int empty_lines) {
+  std::string bytes;
+  for (int i = 0; i <= empty_lines; ++i) bytes += "\r\n";
+  return bytes + "\x1D\x56\x01";
+}
+
+}  // namespace qv::testing
