@@ -43,11 +43,7 @@ void ListPause::after_line(Console& console) {
     console.line_out("paused - press any key or Escape ");
     if (console.key_wait() == kEsc) {
       on_ = false;
-      if (drop_type_ahead_) {
-        console.stuff({});
-        while (console.key_poll() != kNoKey) {
-        }
-      }
+      if (drop_type_ahead_) console.stuff({});
     }
     lines_ = 0;
   }
