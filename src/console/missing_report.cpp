@@ -1,7 +1,6 @@
 #include "console/missing_report.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "bookfile/book_file.h"
 #include "console/text_util.h"
@@ -41,14 +40,6 @@ const char* const kPrepaidTail = " |           |                  |        |    
 const char* const kClosingRule =
     "--------'-----------'------------------'--------'---------'-------------------";
 
-std::string today_text(Console& console) {
-  const Date d = console.clock().today();
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", d.day % 100, d.month % 100,
-                d.year % 100);
-  return buffer;
-}
-
 // The report's lines. Without a console it only counts the header blocks,
 // so that the page total is found by the very scan that writes them.
 class ReportWriter {
@@ -63,7 +54,9 @@ class ReportWriter {
   void header_block(long page) {
     ++headers_;
     if (!console_) return;
-    console_->line_out("Docket stock take - " + today_text(*console_) + "  " + header_ + "Page" +
+    // The date is read as each header line is written.
+    const std::string today = date_text(console_->clock().today());
+    console_->line_out("Docket stock take - " + today + "  " + header_ + "Page" +
                        right_aligned(static_cast<double>(page), 3) + " of" +
                        right_aligned(static_cast<double>(pages_), 3));
     console_->line_out(std::string("Range") + (ranges_.has_second() ? "s" : "") + ": " +

@@ -1,5 +1,7 @@
 #include "console/text_util.h"
 
+#include <cstdio>
+
 #include "console/run_state.h"
 
 namespace qv {
@@ -20,6 +22,13 @@ std::string trim_blanks(std::string_view text) {
   if (start == std::string_view::npos) return "";
   std::size_t end = text.find_last_not_of(' ');
   return std::string(text.substr(start, end - start + 1));
+}
+
+std::string date_text(const Date& date) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", date.day % 100, date.month % 100,
+                date.year % 100);
+  return buffer;
 }
 
 }  // namespace qv
