@@ -33,7 +33,7 @@ struct StockTake {
   std::string copy;  // the book with this stock take's marks
   long nRec = 0;
   int list_row = kFirstPromptRow;
-  bool checking = true;  // LCHECKING
+  bool LCHECKING = true;  // going on without asking
   bool reported = true;  // no docket cleared since the start or the report
 };
 
@@ -116,7 +116,7 @@ void header_and_report(StockTake& t, const MissingList& list) {
     form.read();
   }
   if (console.last_key() == kEsc) {
-    t.checking = false;
+    t.LCHECKING = false;
     t.nRec = 0;
     console.screen().clear_rect(kWorkTop, 0, kListBottom, kListRight);
     console.screen().move_cursor(kWorkTop, 0);
@@ -132,33 +132,33 @@ void header_and_report(StockTake& t, const MissingList& list) {
                 r.nTo2, list.missing, cDesc);
   t.reported = true;
   t.state.lPrint = false;
-  t.checking = false;
+  t.LCHECKING = false;
 }
 
 void clear_more(StockTake& t) {
   QV_ROUTINE("CLEARMORE");
   Console& console = t.console;
-  bool more = true;  // cAnswer "Y"
+  std::string cAnswer = "Y";
   advance(t);
   {
     Form form(console);
-    form.yes_no(t.list_row, 0, "Clear more docket numbers? ", more);
+    form.text(t.list_row, 0, "Clear more docket numbers? ", cAnswer, "Y");
     form.read();
   }
-  if (!more) t.checking = false;
+  if (cAnswer == "N") t.LCHECKING = false;
   console.screen().clear_rect(t.list_row, 0, t.list_row, kRowClearRight);
   console.screen().move_cursor(t.list_row, 0);
 }
 
 // Before every pass: go on, end, or ask whether to drop the marks.
 bool another_pass(StockTake& t) {
-  if (t.checking) return true;
+  if (t.LCHECKING) return true;
   if (t.reported) return false;
   QV_ROUTINE("ABANDONTAKE");
   const int choice = message_box(t.console, "Are you sure you want to abandon this stock take?",
                                  {"No", "Yes"});
   if (choice == 2) return false;
-  t.checking = true;
+  t.LCHECKING = true;
   return true;
 }
 

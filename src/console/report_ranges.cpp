@@ -91,7 +91,7 @@ bool read_ranges(Console& console, ReportRanges& r) {
 bool list_missing(Console& console, const std::string& prefix, const std::string& book_copy,
                   const ReportRanges& r, int& list_row, long& missing) {
   QV_ROUTINE("LISTMISSING");
-  long nline = 1;
+  long NLINE = 1;
   bool pauses = true;
   for (long n = r.nFrom; n >= 1 && n <= r.last() && n <= kRecordCount; n = r.next(n)) {
     const std::string record = record_of(book_copy, n);
@@ -100,13 +100,13 @@ bool list_missing(Console& console, const std::string& prefix, const std::string
       const std::string line = BURSTDATA(prefix, n, record);
       console.say(list_row, 1, is_prepaid(record) ? line + "PAID?!" : line.substr(0, 7));
       ++missing;
-      if (nline >= kLinesPerPause && pauses) {
+      if (NLINE >= kLinesPerPause && pauses) {
         list_row = FINDNEXTROW(console, list_row);
         console.say(list_row, 0, "paused - press any key or Escape ");
         if (console.key_wait() == kEsc) pauses = false;
-        nline = 0;
+        NLINE = 0;
       }
-      ++nline;
+      ++NLINE;
     }
     if (console.key_poll() == kEsc) return false;
   }
