@@ -91,17 +91,9 @@ std::string date_range_part(const DayMonth& date) {
   return right_aligned(static_cast<double>(date.day), 2) + " " + kMonthNames[date.month - 1];
 }
 
-std::string today_text(Console& console) {
-  Date today = console.clock().today();
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d", today.day % 100, today.month % 100,
-                today.year % 100);
-  return text;
-}
-
 void write_header(Console& console, const RunState& state, long from, long to, const DayMonth& dfrom,
                   const DayMonth& dto) {
-  console.line_out(" Sales analysis - printed " + today_text(console));
+  console.line_out(" Sales analysis - printed " + date_text(console.clock().today()));
   console.line_out(" Dockets " + state.cPrefix + five_digits(from) + " to " + state.cPrefix +
                    five_digits(to));
   console.line_out(" Date range: " + date_range_part(dfrom) + " - " + date_range_part(dto));

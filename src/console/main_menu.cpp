@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "console/big_letters.h"
 #include "console/menu.h"
 #include "console/text_util.h"
@@ -13,14 +11,6 @@ namespace qv {
 namespace {
 
 constexpr char kEndOfFile = '\x1A';
-
-// Today's date in the program's date form "dd/mm/yy".
-std::string today_text(Console& console) {
-  Date d = console.clock().today();
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", d.day % 100, d.month % 100, d.year % 100);
-  return buffer;
-}
 
 // A remembered prefix names a file in the current folder only: one with a
 // "/" or a zero byte in it could point anywhere, so it is never used.
@@ -104,7 +94,7 @@ RunState start_up(Console& console) {
   QV_ROUTINE("STARTUP");
   RunState state;  // nMenuOption 2, no book, 01/01 to 31/12, print and detail off
   console.set_colour(kWhiteOnBlue);
-  state.cDate = today_text(console).substr(0, 5);
+  state.cDate = date_text(console.clock().today()).substr(0, 5);
 
   const std::string settings = USERNAME(console) + ".cfg";
   if (console.files().exists(settings)) {
