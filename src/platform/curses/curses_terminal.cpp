@@ -2,6 +2,8 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -23,6 +25,10 @@ namespace {
 // Esc must answer at once; curses waits this long for the rest of a key's
 // escape sequence before it gives a lone Esc.
 constexpr int kEscDelayMs = 25;
+
+// Waits for a key that fail this many times in a row, with the input at its
+// end, mean that the terminal is gone (a signal can break a wait once).
+constexpr int kFailedReadsAtEnd = 3;
 
 // The terminal that holds the screen now, for the last-chance restore at exit().
 CursesTerminal* live_terminal = nullptr;
@@ -65,6 +71,8 @@ long ms_between(std::chrono::steady_clock::time_point from,
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+    throw std::runtime_error("standard input and output must be a terminal");
   use_utf8_characters();
   terminal_guard::install();
   curses_ = newterm(nullptr, stdout, stdin);
@@ -188,7 +196,11 @@ std::optional<CursesTerminal::Input> CursesTerminal::take_input(int timeout_ms) 
   set_timeout(timeout_ms);
   wint_t ch = 0;
   int got = get_wch(&ch);
-  if (got == ERR) return std::nullopt;
+  if (got == ERR) {
+    if (timeout_ms != 0 && input_at_end()) ++failed_reads_;
+    return std::nullopt;
+  }
+  failed_reads_ = 0;
   Input in{kNoKey, std::chrono::steady_clock::now()};
   if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
     // The terminal changed its size: draw everything again on what it now is.
@@ -200,10 +212,20 @@ std::optional<CursesTerminal::Input> CursesTerminal::take_input(int timeout_ms) 
   return in;
 }
 
+bool CursesTerminal::input_at_end() {
+  // curses gives up waiting only at the end of the input or on an error;
+  // the input is then ready to read (its end) or hung up.
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&input, 1, 0) == 1 && (input.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL));
+}
+
 int CursesTerminal::read_key(bool wait) {
+  // A terminal that has gone away gives no more keys: the program ends as
+  // at Ctrl+Break rather than wait for ever on nothing.
+  if (failed_reads_ >= kFailedReadsAtEnd) return kCtrlBreak;
   for (;;) {
     std::optional<Input> in = take_input(wait ? -1 : 0);
-    if (!in) return kNoKey;
+    if (!in) return failed_reads_ >= kFailedReadsAtEnd ? kCtrlBreak : kNoKey;
     if (in->key == kNoKey) continue;
     if (in->key != kEsc) return in->key;
     // An Esc: Alt+C reaches us as Esc and "c" close behind it.

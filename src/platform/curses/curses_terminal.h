@@ -44,6 +44,7 @@ class CursesTerminal : public Terminal {
   // Waits up to `timeout_ms` (-1: for ever) for one input; none when nothing came.
   std::optional<Input> take_input(int timeout_ms);
   void set_timeout(int timeout_ms);
+  static bool input_at_end();
 
   ::screen* curses_ = nullptr;
   bool active_ = false;
@@ -55,6 +56,7 @@ class CursesTerminal : public Terminal {
   bool drawn_ = false;  // false until the first draw
   bool repaint_ = false;  // the terminal holds what curses did not draw
   std::optional<Input> pending_;  // read while looking behind an Esc
+  int failed_reads_ = 0;  // waits in a row that ended without a key
 };
 
 }  // namespace qv
