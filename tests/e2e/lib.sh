@@ -143,8 +143,14 @@ _e2e_poll() {
 _e2e_has() { e2e_screen | grep -qF -- "$1"; }
 _e2e_lacks() { ! _e2e_has "$1"; }
 
-# e2e_row ROW: the text of one screen row (from 0).
-e2e_row() { e2e_screen | sed -n "$(($1 + 1))p"; }
+# e2e_row ROW: the text of one screen row (from 0), 80 characters: blanks
+# that the terminal cleared rather than wrote are put back.
+e2e_row() {
+  local line
+  line=$(e2e_screen | sed -n "$(($1 + 1))p")
+  while ((${#line} < 80)); do line+=" "; done
+  printf '%s\n' "$line"
+}
 
 # e2e_text_at ROW COL LEN: LEN characters from (ROW,COL).
 e2e_text_at() {
@@ -171,7 +177,8 @@ e2e_expect_at() {
 
 # e2e_colour_at ROW COL: the colours of the cell at (ROW,COL) as SGR codes,
 # foreground then background ("37 44" is white on blue, "97 41" bright
-# white on red), with " bold" behind when the cell is bold.
+# white on red), with " bold" behind when the cell is bold; "none" for a
+# blank that the terminal cleared behind the last character of its row.
 e2e_colour_at() {
   local row=$1 col=$2 r=0 c=0 fg=39 bg=49 bold=0 line
   local sgr=$'^\e\[([0-9;]*)m' other=$'^\e[^a-zA-Z]*[a-zA-Z]'

@@ -62,6 +62,28 @@ constexpr ColourSpec kColours[kColourCount] = {
     {COLOR_WHITE, COLOR_RED, true},     // message boxes
 };
 
+// Key sequences that terminals send whatever their terminal description
+// says (a TERM that does not quite fit the terminal is common). Each one that
+// the description does not know is taught to curses, so that it never falls
+// apart into an Esc and letters.
+void learn_common_key_sequences() {
+  struct Sequence {
+    const char* text;
+    int code;
+  };
+  static const Sequence kSequences[] = {
+      {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},  {"\033[C", KEY_RIGHT},
+      {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},
+      {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},  {"\033[H", KEY_HOME},
+      {"\033OH", KEY_HOME},   {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME},
+      {"\033[F", KEY_END},    {"\033OF", KEY_END},   {"\033[4~", KEY_END},
+      {"\033[8~", KEY_END},   {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},
+      {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}, {"\033[Z", KEY_BTAB},
+  };
+  for (const Sequence& s : kSequences)
+    if (key_defined(s.text) == 0) define_key(s.text, s.code);
+}
+
 long ms_between(std::chrono::steady_clock::time_point from,
                 std::chrono::steady_clock::time_point to) {
   return static_cast<long>(
@@ -96,6 +118,7 @@ CursesTerminal::CursesTerminal() {
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(kEscDelayMs);
+  learn_common_key_sequences();
   set_up_colours();
   // The program works in the top-left 24x80 whatever the terminal's size;
   // a real terminal cannot be resized from here.
