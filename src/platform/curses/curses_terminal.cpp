@@ -262,6 +262,12 @@ int CursesTerminal::read_key(bool wait) {
   }
 }
 
+void CursesTerminal::discard_typed_ahead() {
+  // Keys typed ahead wait in curses and in the terminal's input queue.
+  pending_.reset();
+  if (active_) flushinp();
+}
+
 void CursesTerminal::tone(int, int ticks) {
   // The terminal has one sound, the bell; the frequency cannot be given.
   // The program pauses for the tone's length as it would while it sounds.

@@ -26,6 +26,7 @@ class CursesTerminal : public Terminal {
   void tone(int hertz, int ticks) override;
   void suspend() override;
   void resume(Screen& screen) override;
+  void discard_typed_ahead() override;
   // Safe to call more than once, and from every way out of the program.
   void restore() override;
 
