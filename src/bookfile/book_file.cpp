@@ -33,7 +33,9 @@ std::string field(const std::string& record, std::size_t from, std::size_t count
   return from < record.size() ? record.substr(from, count) : std::string();
 }
 
-long record_offset(long n) { return (n - 1) * kRecordSize; }
+long record_offset(long n) {
+  return (n - 1) * kRecordSize;
+}
 
 }  // namespace
 

@@ -14,7 +14,9 @@ inline constexpr long kBookSize = 320000;
 inline constexpr const char* kEmptyRecord = "00000000";
 
 // The book file name of a prefix: "AB" gives "AB00001.txt".
-inline std::string book_file_name(const std::string& prefix) { return prefix + "00001.txt"; }
+inline std::string book_file_name(const std::string& prefix) {
+  return prefix + "00001.txt";
+}
 
 // A docket record from day, month, type code and cents. Each field is held
 // to what its digits can show, so the record is always 8 digits.

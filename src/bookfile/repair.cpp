@@ -1,5 +1,8 @@
 #include "bookfile/repair.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "bookfile/book_file.h"
 #include "bookfile/text_basics.h"
 #include "bookfile/working_text.h"
@@ -16,7 +19,9 @@ constexpr std::size_t kWorkingMinimum = 320002;  // the book and one more line e
 constexpr int kJunkLimit = 10000;                // leading junk deleted per record at most
 constexpr int kDotEvery = 2500;
 
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+bool is_digit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
 
 struct Scan {
   long detected = 0;
@@ -25,15 +30,13 @@ struct Scan {
   bool aborted = false;
 };
 
-// Step c: characters before the record's first digit go.
-void drop_leading_junk(WorkingText& text, Scan& scan) {
-  bool junk = false;
-  for (int deleted = 0; deleted < kJunkLimit && !is_digit(text.at(1)); ++deleted) {
-    junk = true;
-    if (text.beyond_end(1)) break;  // nothing left to delete
-    text.erase(1);
-  }
-  if (junk) ++scan.repaired;
+// Step c: characters before the record's first digit go. Past the end of
+// the text nothing can go, but the record counts all the same. Gives the
+// repairs: 1 or 0.
+int drop_leading_junk(WorkingText& text) {
+  if (is_digit(text.at(1))) return 0;
+  text.erase_junk(kJunkLimit);
+  return 1;
 }
 
 // Whether the record holds one or two characters too many: its first CR at
@@ -47,9 +50,9 @@ bool record_too_long(const WorkingText& text, int position) {
   return false;
 }
 
-// Step d: positions 2 to 8 made digits. True when any was repaired.
-bool mend_digits(WorkingText& text, Scan& scan) {
-  bool bad = false;
+// Step d: positions 2 to 8 made digits. Gives the positions repaired.
+int mend_digits(WorkingText& text) {
+  int repaired = 0;
   for (int p = 2; p <= 8; ++p) {
     auto pos = static_cast<std::size_t>(p);
     if (is_digit(text.at(pos))) continue;
@@ -59,10 +62,9 @@ bool mend_digits(WorkingText& text, Scan& scan) {
       text.erase(pos);
     else
       text.replace(pos, '1');
-    bad = true;
-    ++scan.repaired;
+    ++repaired;
   }
-  return bad;
+  return repaired;
 }
 
 void bad_digit_alert(Console& console, long n) {
@@ -75,20 +77,57 @@ void bad_digit_alert(Console& console, long n) {
                            "data may be incorrect.  Please check it.");
 }
 
-// Step f: the line end put in where it is missing; the alert unless non-stop.
-void mend_line_end(Console& console, WorkingText& text, Scan& scan, long n, bool bad) {
-  QV_ROUTINE("MENDLINEEND");
-  if (text.at(9) == '\r' && text.at(10) == '\n') return;
-  text.insert(9, "\r\n");
-  ++scan.detected;
-  ++scan.repaired;
-  if (scan.non_stop || bad) return;
-  int answer = message_box(console,
-                           "Corruption repaired in record " + right_aligned(static_cast<double>(n), 5) +
-                               ";You may continue, run without reporting;repairs, or abort the process.",
-                           {"Continue", "Run non-stop", "Abort"});
+// Whether positions 1 to 8 all hold digits, eight bytes tested at once:
+// every byte must read 0x30 to 0x39, that is have the high half 3 and keep
+// it when 6 is added to the low half.
+bool eight_digits(const WorkingText& text) {
+  const char* chars = text.chars(8);
+  if (chars == nullptr) return false;
+  std::uint64_t v;
+  std::memcpy(&v, chars, sizeof v);
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+  return (v & kHigh) == kThrees && ((v + 0x0606060606060606u) & kHigh) == kThrees;
+}
+
+void line_end_alert(Console& console, Scan& scan, long n) {
+  QV_ROUTINE("LINEENDALERT");
+  int answer =
+      message_box(console,
+                  "Corruption repaired in record " + right_aligned(static_cast<double>(n), 5) +
+                      ";You may continue, run without reporting;repairs, or abort the process.",
+                  {"Continue", "Run non-stop", "Abort"});
   if (answer == 2) scan.non_stop = true;
   if (answer == 3) scan.aborted = true;
+}
+
+// What one record needed. The counts are raised once per record from it.
+struct Mended {
+  bool digits = false;    // positions 2 to 8: the bad-digit alert follows
+  bool line_end = false;  // the line end put in: the line-end alert may follow
+  int repaired = 0;
+};
+
+// Steps c, d and f on record n, which then joins the finished records.
+Mended mend_record(WorkingText& text, long n) {
+  Mended mended;
+  // Steps c and d change nothing in a record whose first eight are digits.
+  if (!eight_digits(text)) {
+    mended.repaired = drop_leading_junk(text);
+    if (!eight_digits(text)) {
+      int digits = mend_digits(text);
+      mended.digits = digits > 0;
+      mended.repaired += digits;
+    }
+  }
+  auto next_start = static_cast<std::size_t>(n * kRecordSize);
+  if (text.at(9) == '\r' && text.at(10) == '\n') {
+    text.end_record(next_start);
+    return mended;
+  }
+  text.end_record_with_line_end(next_start);
+  mended.line_end = true;
+  ++mended.repaired;
+  return mended;
 }
 
 // Step 3 over all records. False when Esc at a key poll ended it.
@@ -98,41 +137,43 @@ bool scan_records(Console& console, WorkingText& text, Scan& scan) {
     if (console.key_poll() == kEsc) return false;
     if (n % kDotEvery == 0) console.same_line_out(".");
     text.begin_record(static_cast<std::size_t>((n - 1) * kRecordSize));
-    drop_leading_junk(text, scan);
-    bool bad = mend_digits(text, scan);
-    if (bad) {
-      ++scan.detected;
-      bad_digit_alert(console, n);
-    }
-    mend_line_end(console, text, scan, n, bad);
-    text.end_record(static_cast<std::size_t>(n * kRecordSize));
+    Mended mended = mend_record(text, n);
+    scan.detected += mended.digits + mended.line_end;
+    scan.repaired += mended.repaired;
+    // The record is mended in memory before its alerts; the operator sees
+    // them in the order of the steps all the same.
+    if (mended.digits) bad_digit_alert(console, n);
+    if (mended.line_end && !mended.digits && !scan.non_stop) line_end_alert(console, scan, n);
     if (scan.aborted) return true;
   }
   // Whatever of the book lies after its last record is left out of the copy;
   // it counts as a repair so that such a book is offered its copy.
-  if (text.source_left()) ++scan.repaired;
+  if (text.book_left()) ++scan.repaired;
   return true;
 }
 
 void error_box(Console& console, int ticks, const std::string& text) {
+  QV_ROUTINE("ERRORBOX");
   console.tone(600, ticks);
   message_box(console, text);
 }
 
 // Step 4c. False when the copy could not be created at all.
-bool write_copy(Console& console, const WorkingText& text, const std::string& copy_file) {
+bool write_copy(Console& console, WorkingText& text, const std::string& copy_file) {
+  QV_ROUTINE("WRITECOPY");
   auto file = console.files().create(copy_file);
   if (!file) {
     error_box(console, 5, "ERROR: Could not create " + copy_file);
     return false;
   }
-  std::string book = text.text(static_cast<std::size_t>(kBookSize));
+  std::string_view book = text.take();
   long written = file->write(book.data(), book.size());
   if (written < 0) written = 0;
   file.reset();
   if (written != kBookSize)
-    error_box(console, 10, "ERROR: " + right_aligned(static_cast<double>(written), 10) +
-                               " bytes written.;(Faulty file: " + copy_file + ")");
+    error_box(console, 10,
+              "ERROR: " + right_aligned(static_cast<double>(written), 10) +
+                  " bytes written.;(Faulty file: " + copy_file + ")");
   return true;
 }
 
@@ -165,8 +206,10 @@ void REPAIR(Console& console, std::string prefix) {
   console.screen().frame(19, 21, 21, 34);
   console.screen().move_cursor(20, 22);
 
-  const std::string source = trim_trailing_blanks(READFILE(console.files(), book_file, kReadLength));
-  WorkingText text(source, source.size() < kWorkingMinimum ? kWorkingMinimum - source.size() : 0);
+  std::string book = READFILE(console.files(), book_file, kReadLength);
+  book.resize(book.find_last_not_of(' ') + 1);  // trailing blanks go; npos + 1 empties it
+  std::size_t fill = book.size() < kWorkingMinimum ? kWorkingMinimum - book.size() : 0;
+  WorkingText text(std::move(book), fill, static_cast<std::size_t>(kBookSize));
   Scan scan;
   if (!scan_records(console, text, scan)) return;
 

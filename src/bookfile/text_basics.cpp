@@ -7,7 +7,8 @@ namespace qv {
 
 double number_at_start(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+  while (i < text.size() &&
+         (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
     ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -15,7 +16,8 @@ double number_at_start(std::string_view text) {
     ++i;
   }
   double value = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+    value = value * 10 + (text[i++] - '0');
   if (i < text.size() && text[i] == '.') {
     ++i;
     double scale = 0.1;
@@ -34,12 +36,13 @@ std::string right_aligned(double value, int width, int decimals) {
   unsigned long long magnitude = negative ? -static_cast<unsigned long long>(scaled) : scaled;
   std::string digits = std::to_string(magnitude);
   if (decimals > 0) {
-    if (digits.size() <= static_cast<std::size_t>(decimals))
-      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+    auto places = static_cast<std::size_t>(decimals);
+    if (digits.size() <= places) digits = std::string(places + 1 - digits.size(), '0') + digits;
+    digits = digits.substr(0, digits.size() - places) + "." + digits.substr(digits.size() - places);
   }
-  if (negative) digits.insert(0, "-");
-  if (digits.size() > static_cast<std::size_t>(width)) return std::string(static_cast<std::size_t>(width), '*');
+  if (negative) digits = "-" + digits;
+  if (digits.size() > static_cast<std::size_t>(width))
+    return std::string(static_cast<std::size_t>(width), '*');
   return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The working text of the integrity test: the whole book, edited record by
 // record. Edits only ever touch the record in hand and what follows it, so
-// the text is held as three parts: the finished records (`done`), a few
-// characters pulled out for editing (`head_`), and the part of the source
-// not yet reached, which is only ever read. The fill of "0" that makes up a
-// short book is counted, not stored. Every edit is then a cheap change near
-// the front of a short string, however long the book.
+// the text is held in two parts: the finished records (`done_`), and the
+// rest, the tail of `rest_` from `read_` on. Deleting the first character
+// of the rest moves `read_` on; any other edit shifts the few characters
+// before the edit point within the record, never the long tail behind it:
+// an insertion moves them down into the room that finished records leave
+// in front of `read_`. Every edit is then cheap, however long the book.
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,45 +18,104 @@ namespace qv {
 
 class WorkingText {
  public:
-  // `source` must outlive the working text; `fill` "0" characters follow it.
-  WorkingText(std::string_view source, std::size_t fill);
+  // The book text, followed by `fill` characters "0"; the records end
+  // `length` characters into the text.
+  WorkingText(std::string book, std::size_t fill, std::size_t length);
+
+  static constexpr int kNone = -1;  // what a position beyond the end holds
 
   // Positions are counted from 1 within the current record, whose start is
-  // `record_start` characters into the whole text. A position beyond the end
-  // of the text holds no character: at() gives 0 there.
-  void begin_record(std::size_t record_start) { record_start_ = record_start; }
-  char at(std::size_t position) const;
-  bool beyond_end(std::size_t position) const { return index(position) >= rest_size(); }
+  // `record_start` characters into the whole text.
+  void begin_record(std::size_t record_start) { gap_ = record_start - done_size_; }
+  int at(std::size_t position) const {
+    std::size_t i = read_ + index(position);
+    return i < rest_.size() ? static_cast<unsigned char>(rest_[i]) : kNone;
+  }
+  // The record's first `count` characters when the text holds them; else null.
+  const char* chars(std::size_t count) const {
+    return read_ + index(1) + count <= rest_.size() ? rest_.data() + read_ + index(1) : nullptr;
+  }
   // Nothing happens beyond the end.
-  void erase(std::size_t position);
+  void erase(std::size_t position) {
+    std::size_t i = index(position);
+    if (i >= rest_size()) return;
+    // The characters before it move up by one.
+    char* start = rest_.data() + read_;
+    for (std::size_t k = i; k > 0; --k) start[k] = start[k - 1];
+    ++read_;
+  }
+  // Deletes what stands before the record's first digit, at most `limit`
+  // characters, one after the other from position 1.
+  void erase_junk(std::size_t limit) {
+    if (gap_ > 0) return;  // the text has run short: nothing left to delete
+    std::size_t end = std::min(rest_.size(), read_ + limit);
+    while (read_ < end && (rest_[read_] < '0' || rest_[read_] > '9')) ++read_;
+  }
   // Beyond the end the characters are appended to the text.
-  void insert(std::size_t position, std::string_view text);
+  void insert(std::size_t position, std::string_view text) {
+    std::size_t i = index(position);
+    if (i >= rest_size() || read_ < text.size()) {
+      insert_slow(i, text);
+      return;
+    }
+    // The few characters before it move down into the room in front.
+    char* start = rest_.data() + read_ - text.size();
+    for (std::size_t k = 0; k < i; ++k) start[k] = start[k + text.size()];
+    for (std::size_t k = 0; k < text.size(); ++k) start[i + k] = text[k];
+    read_ -= text.size();
+  }
   void replace(std::size_t position, char ch);
   // Hands the characters before the next record's start over to the
   // finished part, where no later edit can reach them.
-  void end_record(std::size_t next_start);
+  void end_record(std::size_t next_start) {
+    std::size_t count = std::min(next_start - done_size_, rest_size());
+    char* to = done_.get() + done_size_;
+    const char* from = rest_.data() + read_;
+    if (count == 10)
+      std::memcpy(to, from, 10);  // the usual record: a fixed size needs no call
+    else
+      std::memcpy(to, from, count);
+    done_size_ += count;
+    read_ += count;
+  }
 
-  // Whether characters of the source (not of the fill) remain unfinished.
-  bool source_left() const;
-  // The first `length` characters of the whole text.
-  std::string text(std::size_t length) const;
+  // The same as insert(9, "\r\n") followed by end_record(next_start), for
+  // the commonest repair: the record's eight characters and the new line
+  // end go straight into the finished part.
+  void end_record_with_line_end(std::size_t next_start) {
+    if (gap_ == 0 && rest_size() >= 8 && next_start == done_size_ + 10) {
+      char* to = done_.get() + done_size_;
+      std::memcpy(to, rest_.data() + read_, 8);
+      to[8] = '\r';
+      to[9] = '\n';
+      done_size_ += 10;
+      read_ += 8;
+      return;
+    }
+    insert(9, "\r\n");
+    end_record(next_start);
+  }
+
+  // Whether characters of the book (not of the fill) remain unfinished.
+  bool book_left() const { return read_ < book_end_; }
+  // The first `length` characters of the whole text (given at the start);
+  // the working text is used up by it.
+  std::string_view take();
 
  private:
-  static constexpr char kFillMark = '\0';  // a fill "0"; a book text holds no zero byte
+  void insert_slow(std::size_t i, std::string_view text);
+  std::size_t index(std::size_t position) const { return gap_ + position - 1; }
+  std::size_t rest_size() const { return rest_.size() - read_; }
 
-  std::size_t rest_size() const { return head_.size() + (source_.size() - read_) + fill_; }
-  // Index of a position into the unfinished part.
-  std::size_t index(std::size_t position) const { return record_start_ - done_.size() + position - 1; }
-  // Pulls characters into head_ until it holds `count` of them, or all.
-  void pull(std::size_t count);
-  void append_rest(std::string& out, std::size_t count) const;
-
-  std::string done_;
-  std::string head_;
-  std::string_view source_;
+  std::unique_ptr<char[]> done_;  // `length` long, filled up to done_size_
+  std::size_t done_length_;
+  std::size_t done_size_ = 0;
+  std::string rest_;
   std::size_t read_ = 0;
-  std::size_t fill_ = 0;
-  std::size_t record_start_ = 0;
+  std::size_t book_end_;
+  // How far the record's start lies beyond the end of the finished part:
+  // more than 0 only once the text has run short.
+  std::size_t gap_ = 0;
 };
 
 }  // namespace qv

@@ -54,7 +54,8 @@ std::string difference(const std::string& got, const std::string& expected) {
   while (i < got.size() && i < expected.size() && got[i] == expected[i]) ++i;
   std::size_t from = i - i % static_cast<std::size_t>(kRecordSize);
   return "sizes " + std::to_string(got.size()) + " and " + std::to_string(expected.size()) +
-         ", first difference in record " + std::to_string(from / static_cast<std::size_t>(kRecordSize) + 1) + ": \"" +
+         ", first difference in record " +
+         std::to_string(from / static_cast<std::size_t>(kRecordSize) + 1) + ": \"" +
          got.substr(from, 12) + "\" where \"" + expected.substr(from, 12) + "\" was expected";
 }
 
@@ -101,7 +102,8 @@ TEST_F(RepairTest, BookInOrder) {
 struct FaultCase {
   const char* name;
   std::vector<Splice> faults;
-  std::vector<Splice> copy;  // the copy's records, from sound_book(); more than 8 characters: spliced
+  std::vector<Splice>
+      copy;  // the copy's records, from sound_book(); more than 8 characters: spliced
   long detected, repaired;
   std::vector<std::string> alerts;  // first lines, in order, before the summary
   int bad_digit_alerts;
@@ -131,7 +133,9 @@ TEST_F(RepairTest, RecordFaults) {
        {"Corruption repaired in record    10"},
        0},
       {"zero byte",
-       {{31999, std::string("00\0" "1999\r\n", 10)}},
+       {{31999, std::string("00\0"
+                            "1999\r\n",
+                            10)}},
        {{31999, "00000000\r\n"}, {32000, "00000000\r\n"}},
        2,
        2,
@@ -152,10 +156,12 @@ TEST_F(RepairTest, RecordFaults) {
     ASSERT_FALSE(console().boxes.empty());
     EXPECT_EQ(console().boxes.back().text, summary(c.detected, c.repaired));
     std::vector<ToneRecord> tones;
-    for (int k = 0; k < c.bad_digit_alerts; ++k) tones.insert(tones.end(), kBadDigitTones.begin(), kBadDigitTones.end());
+    for (int k = 0; k < c.bad_digit_alerts; ++k)
+      tones.insert(tones.end(), kBadDigitTones.begin(), kBadDigitTones.end());
     EXPECT_EQ(term.tones, tones);
     EXPECT_EQ(difference(read_file("AB00002.txt"), spliced(sound_book(), c.copy)), "");
-    EXPECT_EQ(difference(read_file("AB00001.txt"), spliced(sound_book(), c.faults)), "") << "the book is never written";
+    EXPECT_EQ(difference(read_file("AB00001.txt"), spliced(sound_book(), c.faults)), "")
+        << "the book is never written";
   }
 }
 
@@ -191,8 +197,9 @@ TEST_F(RepairTest, EmptyAndShortBooksRunNonStop) {
     const char* first_alert;
     long faults;
   };
-  const Case cases[] = {{"", "Corruption repaired in record     1", 32000},
-                        {sound_book().substr(0, 10000), "Corruption repaired in record  1001", 31000}};
+  const Case cases[] = {
+      {"", "Corruption repaired in record     1", 32000},
+      {sound_book().substr(0, 10000), "Corruption repaired in record  1001", 31000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_alert);
     console().boxes.clear();
@@ -200,7 +207,8 @@ TEST_F(RepairTest, EmptyAndShortBooksRunNonStop) {
     term.type("RN");
     auto result = repair();
     EXPECT_FALSE(result.script_ended);
-    EXPECT_EQ(box_heads(), (std::vector<std::string>{c.first_alert, summary(c.faults, c.faults).substr(0, 16)}));
+    EXPECT_EQ(box_heads(),
+              (std::vector<std::string>{c.first_alert, summary(c.faults, c.faults).substr(0, 16)}));
     EXPECT_EQ(console().boxes.back().text, summary(c.faults, c.faults));
     std::string expected = c.book + empty_book().substr(c.book.size());
     EXPECT_EQ(difference(read_file("AB00002.txt"), expected), "");
@@ -208,7 +216,8 @@ TEST_F(RepairTest, EmptyAndShortBooksRunNonStop) {
 }
 
 TEST_F(RepairTest, NonStopStillShowsBadDigits) {
-  write_file("AB00001.txt", spliced(sound_book(), {{3, "00000003"}, {5, "00000005"}, {9, "0000X009\r\n"}}));
+  write_file("AB00001.txt",
+             spliced(sound_book(), {{3, "00000003"}, {5, "00000005"}, {9, "0000X009\r\n"}}));
   term.type("R\rN");
   repair();
   EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record     3",
@@ -256,8 +265,11 @@ TEST_F(RepairTest, EscInTheLineEndAlertGoesOn) {
   EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record     4",
                                                    "Corruption repaired in record     6",
                                                    summary(2, 2).substr(0, 16)}));
-  EXPECT_EQ(difference(read_file("AB00002.txt"), sound_book()), "") << "Esc at the summary leaves the copy";
-  EXPECT_EQ(difference(read_file("AB00001.txt"), spliced(sound_book(), {{4, "00000004"}, {6, "00000006"}})), "");
+  EXPECT_EQ(difference(read_file("AB00002.txt"), sound_book()), "")
+      << "Esc at the summary leaves the copy";
+  EXPECT_EQ(difference(read_file("AB00001.txt"),
+                       spliced(sound_book(), {{4, "00000004"}, {6, "00000006"}})),
+            "");
 }
 
 TEST_F(RepairTest, YesPutsTheCopyInPlace) {
