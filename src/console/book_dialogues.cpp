@@ -149,6 +149,7 @@ void set_prefix(Console& console, RunState& state) {
     return;
   }
   console.say(17, 20, "Checking...");
+  console.refresh();  // the operator sees it while the book is read
   if (!TESTSIZE(console.files(), name)) {
     // The book stays current but is not remembered; the queued Enter makes
     // the menu start option 1 at once, so the operator can repair it.

@@ -71,6 +71,21 @@ class ReadOnlyFiles : public Files {
   }
 };
 
+// Notes what the terminal showed at (17,20) when a book was opened for
+// reading, that is while the size test read it.
+class ReadWatchingFiles : public Files {
+ public:
+  explicit ReadWatchingFiles(const ScriptTerminal& term) : term_(term) {}
+  std::unique_ptr<File> open(std::string_view name, OpenMode mode) override {
+    if (mode == OpenMode::kRead) shown_at_read = term_.shown.text(17, 20, 11);
+    return Files::open(name, mode);
+  }
+  std::string shown_at_read;
+
+ private:
+  const ScriptTerminal& term_;
+};
+
 class BookDialoguesTest : public AppTest {
  protected:
   RunResult option1() { return run([&] { initialise_book(console(), state); }); }
@@ -483,6 +498,18 @@ TEST_F(BookDialoguesTest, FailedSizeTestStartsOptionOneOnThatBook) {
   // CD stayed current for the menu after option 1, but is not remembered.
   EXPECT_EQ(term.waits.back().text(14, 18, 1), "1");
   EXPECT_EQ(read_file(kSettings), "AB\x1A");
+}
+
+TEST_F(BookDialoguesTest, CheckingStandsOnTheTerminalWhileTheBookIsRead) {
+  auto files = std::make_unique<ReadWatchingFiles>(term);
+  ReadWatchingFiles& watch = *files;
+  set_files(std::move(files));
+  with_book_ab();
+  write_file("CD00001.txt", empty_book());
+  term.type("CD");
+  ASSERT_FALSE(option2().script_ended);
+  EXPECT_EQ(watch.shown_at_read, "Checking...");
+  expect_state("CD", "CD00001.txt", 3);
 }
 
 // A sound book, with whatever follows its last record.
