@@ -131,7 +131,7 @@ void Form::read() {
   std::size_t i = 0;
   int last_key = kNoKey;
   for (;;) {
-    Leave leave = edit(*fields_[i], i == 0);
+    Leave leave = edit(*fields_[i], i == 0, i + 1 == fields_.size());
     last_key = leave.key;
     if (leave.move == Move::kNext && i + 1 < fields_.size()) {
       ++i;
@@ -146,7 +146,7 @@ void Form::read() {
   console_.set_last_key(last_key);
 }
 
-Form::Leave Form::edit(FieldSpec& field, bool first) {
+Form::Leave Form::edit(FieldSpec& field, bool first, bool last) {
   Screen& screen = console_.screen();
   const FieldValue entry_value = value_of(field);
   const std::string entry_text = field_display(field);
@@ -163,9 +163,13 @@ Form::Leave Form::edit(FieldSpec& field, bool first) {
         put_back(field, entry_value);
         draw(field, field_display(field), kBrightWhiteOnCyan);
         return {Move::kEsc, key};
-      case kEnter:
       case kDown:
       case kTab:
+        // Only Enter ends the form from its last field.
+        if (last) continue;
+        move = Move::kNext;
+        break;
+      case kEnter:
         move = Move::kNext;
         break;
       case kUp:

@@ -9,8 +9,9 @@
 // Keys in a field: Left, Right, Home, End move; Backspace and Del delete; Ins
 // switches to inserting ("Ins" at (0,60)) and back; Ctrl+U undoes the field.
 // Up and Shift+Tab go to the previous field (nothing on the first); Down,
-// Tab and Enter to the next, and on the last field they end the form; PgUp,
-// PgDn and Ctrl+W end it; Esc puts the field's value back and ends it.
+// Tab and Enter to the next (Down and Tab nothing on the last); Enter on the
+// last field, PgUp, PgDn and Ctrl+W end the form; Esc puts the field's value
+// back and ends it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,7 +81,7 @@ class Form {
 
   FieldSpec& add(FieldKind kind, int row, int col, std::string_view prompt,
                  std::string_view picture);
-  Leave edit(FieldSpec& field, bool first);
+  Leave edit(FieldSpec& field, bool first, bool last);
   bool passes(const FieldSpec& field, bool changed);
   void draw(const FieldSpec& field, const std::string& text, int colour);
   void set_insert(bool on);

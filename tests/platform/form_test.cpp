@@ -296,15 +296,18 @@ TEST_F(ThreeFields, UpAndShiftTabGoBackUpOnTheFirstStays) {
   EXPECT_EQ(a, 5);
 }
 
-TEST_F(ThreeFields, DownAndTabOnTheLastFieldEndTheForm) {
-  for (int key : {kDown, kTab}) {
-    SCOPED_TRACE(key);
-    keys({kEnter, kEnter, key});
-    RunResult r = read(form);
-    EXPECT_FALSE(r.script_ended);
-    EXPECT_TRUE(term.script_done());
-    EXPECT_EQ(console().last_key(), key);
-  }
+TEST_F(ThreeFields, DownAndTabOnTheLastFieldStayThereWithoutItsTest) {
+  // Only Enter ends the form from the last field; Down and Tab have no
+  // next field to go to.
+  int tests = 0;
+  refs[2].valid([&] { return ++tests, true; });
+  keys({kEnter, kEnter, kDown, kTab, '9', kEnter});
+  RunResult r = read(form);
+  EXPECT_FALSE(r.script_ended);
+  EXPECT_EQ(visited(), (std::vector<int>{0, 1, 2, 2, 2, 2}));
+  EXPECT_EQ(tests, 1);
+  EXPECT_EQ(c, 9);
+  EXPECT_EQ(console().last_key(), kEnter);
 }
 
 TEST_F(ThreeFields, PgUpPgDnAndCtrlWEndTheFormFromAnyField) {
