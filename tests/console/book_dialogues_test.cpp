@@ -14,6 +14,9 @@ namespace qv::testing {
 namespace {
 
 constexpr const char* kSettings = "FRONTDES.cfg";
+// The remembered book as an older copy of the program left it, a line end
+// behind the end mark: any rewrite, even with the same prefix, shows.
+const std::string kOldSettings = "AB\x1A\r\n";
 const ToneRecord kRefusalTone{600, 5};
 
 // A file whose every write stops after `limit` bytes, as on a full disk.
@@ -94,7 +97,7 @@ class BookDialoguesTest : public AppTest {
   // Book "AB" current and remembered, as after an earlier choice.
   void with_book_ab() {
     state = state_with_book("AB");
-    write_file(kSettings, "AB\x1A");
+    write_file(kSettings, kOldSettings);
   }
 
   std::vector<std::string> box_texts() {
@@ -160,6 +163,7 @@ TEST_P(CreatePrefixTest, RefusedOrOfferedForCreation) {
   // Either way the prefix the option started with comes back.
   expect_state(c.start, "", 1);
   EXPECT_FALSE(file_exists(c.entered + "00001.txt"));
+  EXPECT_FALSE(file_exists(kSettings));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,8 +247,11 @@ TEST_P(ExistingBookTest, OffersTheIntegrityTestAndKeepsTheCurrentBook) {
   EXPECT_EQ(console().boxes[0].buttons, (std::vector<std::string>{"No", "Yes"}));
   EXPECT_EQ(was_shown("Checking AB00001.txt"), c.runs);
   EXPECT_EQ(console().boxes.size(), c.runs ? 2u : 1u);
+  if (!c.runs) {
+    EXPECT_TRUE(term.tones.empty());
+  }
   expect_state("AB", "AB00001.txt", 1);
-  EXPECT_EQ(read_file(kSettings), "AB\x1A");
+  EXPECT_EQ(read_file(kSettings), kOldSettings);
   EXPECT_EQ(read_file("AB00001.txt"), empty_book());
 }
 
@@ -293,7 +300,7 @@ TEST_P(DeclinedCreationTest, CreatesNothing) {
   EXPECT_EQ(box_texts(), std::vector<std::string>{confirm_text("CD")});
   EXPECT_FALSE(file_exists("CD00001.txt"));
   expect_state("AB", "AB00001.txt", 1);
-  EXPECT_EQ(read_file(kSettings), "AB\x1A");
+  EXPECT_EQ(read_file(kSettings), kOldSettings);
   EXPECT_TRUE(term.tones.empty());
 }
 
@@ -326,7 +333,7 @@ TEST_F(BookDialoguesTest, NameThatCannotBeCreatedLeavesNoBookCurrent) {
             (std::vector<std::string>{confirm_text("CD"), "ERROR: Could not create CD00001.txt"}));
   EXPECT_EQ(term.tones, std::vector<ToneRecord>{kRefusalTone});
   expect_state("AB", "", 1);
-  EXPECT_EQ(read_file(kSettings), "AB\x1A");
+  EXPECT_EQ(read_file(kSettings), kOldSettings);
 }
 
 TEST_F(BookDialoguesTest, FileMadeAfterTheExistenceTestIsNeverOverwritten) {
@@ -368,7 +375,7 @@ TEST_P(ShortWriteTest, ReportsTheCountAndLeavesNoBookCurrent) {
   // nMenuOption says 3, but with no book current the menu proposes 2.
   expect_state("AB", "", 3);
   EXPECT_FALSE(book_current(state));
-  EXPECT_EQ(read_file(kSettings), "AB\x1A");
+  EXPECT_EQ(read_file(kSettings), kOldSettings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -403,7 +410,7 @@ TEST_P(SetPrefixRefusalTest, LeavesNoBookCurrent) {
   EXPECT_EQ(box_texts(), std::vector<std::string>{not_valid(c.entered)});
   EXPECT_EQ(term.tones, std::vector<ToneRecord>{kRefusalTone});
   expect_state("  ", "AB00001.txt", 2);
-  EXPECT_EQ(read_file(kSettings), "AB\x1A");
+  EXPECT_EQ(read_file(kSettings), kOldSettings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -424,7 +431,7 @@ TEST_F(BookDialoguesTest, BookNotFoundLeavesNoBookCurrent) {
   EXPECT_EQ(term.tones, std::vector<ToneRecord>{kRefusalTone});
   expect_state("  ", "AB00001.txt", 2);
   EXPECT_FALSE(book_current(state));
-  EXPECT_EQ(read_file(kSettings), "AB\x1A");
+  EXPECT_EQ(read_file(kSettings), kOldSettings);
 }
 
 TEST_F(BookDialoguesTest, BookThatCannotBeOpenedLeavesNoBookCurrent) {
@@ -436,7 +443,7 @@ TEST_F(BookDialoguesTest, BookThatCannotBeOpenedLeavesNoBookCurrent) {
   EXPECT_EQ(box_texts(), std::vector<std::string>{"ERROR: Could not open CD00001.txt"});
   EXPECT_EQ(term.tones, std::vector<ToneRecord>{kRefusalTone});
   expect_state("  ", "", 2);
-  EXPECT_EQ(read_file(kSettings), "AB\x1A");
+  EXPECT_EQ(read_file(kSettings), kOldSettings);
 }
 
 TEST_F(BookDialoguesTest, WildcardFindsAnotherBookButIsNotOpened) {
@@ -466,7 +473,7 @@ TEST_F(BookDialoguesTest, FailedSizeTestKeepsTheBookAndQueuesOneEnter) {
   // "Checking..." stood on the screen while the box was up.
   EXPECT_EQ(term.waits.back().text(17, 20, 11), "Checking...");
   expect_state("CD", "CD00001.txt", 1);
-  EXPECT_EQ(read_file(kSettings), "AB\x1A");
+  EXPECT_EQ(read_file(kSettings), kOldSettings);
   // Only the Enter: the key typed ahead is thrown away.
   EXPECT_EQ(next, kEnter);
   EXPECT_EQ(after, kNoKey);
@@ -474,7 +481,7 @@ TEST_F(BookDialoguesTest, FailedSizeTestKeepsTheBookAndQueuesOneEnter) {
 
 TEST_F(BookDialoguesTest, FailedSizeTestStartsOptionOneOnThatBook) {
   write_file("AB00001.txt", empty_book());
-  write_file(kSettings, "AB\x1A");
+  write_file(kSettings, kOldSettings);
   write_file("CD00001.txt", empty_book() + "\r\n");
   // Option 2 on CD, "Ok"; no key for the menu; Enter on option 1's entry,
   // "No" to the integrity test, then option 8.
@@ -497,7 +504,7 @@ TEST_F(BookDialoguesTest, FailedSizeTestStartsOptionOneOnThatBook) {
   EXPECT_EQ(entry->row_text(11).find("Data invalid"), std::string::npos);
   // CD stayed current for the menu after option 1, but is not remembered.
   EXPECT_EQ(term.waits.back().text(14, 18, 1), "1");
-  EXPECT_EQ(read_file(kSettings), "AB\x1A");
+  EXPECT_EQ(read_file(kSettings), kOldSettings);
 }
 
 TEST_F(BookDialoguesTest, CheckingStandsOnTheTerminalWhileTheBookIsRead) {
@@ -531,6 +538,20 @@ INSTANTIATE_TEST_SUITE_P(Books, SoundBookTest,
                          ::testing::Values("", " "),
                          [](const auto& info) { return info.index == 0 ? "Exact" : "OneBlankMore"; });
 
+TEST_F(BookDialoguesTest, SettingsThatCannotBeWrittenAreNotReported) {
+  // A folder where the settings file should go: the write fails unseen.
+  ASSERT_EQ(::mkdir(kSettings, 0755), 0);
+  write_file("CD00001.txt", empty_book());
+  term.type("CD");
+  ASSERT_FALSE(option2().script_ended);
+  expect_state("CD", "CD00001.txt", 3);
+  term.type("EFY\r");
+  ASSERT_FALSE(option1().script_ended);
+  expect_state("EF", "EF00001.txt", 3);
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{confirm_text("EF"), "Book prefix EF created."}));
+  EXPECT_TRUE(term.tones.empty());
+}
+
 TEST_F(BookDialoguesTest, EscAtTheEntryTestsTheShownBookAgain) {
   state = state_with_book("AB");
   term.type("\x1b");
@@ -539,6 +560,66 @@ TEST_F(BookDialoguesTest, EscAtTheEntryTestsTheShownBookAgain) {
   expect_state("AB", "AB00001.txt", 3);
   EXPECT_EQ(read_file(kSettings), "AB\x1A");
 }
+
+// ---------------------------------------------------------------------------
+// Through the menu: what it proposes and shows after each way out of the two
+// options, with book AB current and remembered before.
+
+enum class Disk { kSound, kFull, kReadOnly };
+
+struct MenuCase {
+  const char* name;
+  Disk disk;
+  std::string cd_file;  // "book", "folder" or none: what stands as CD00001.txt
+  std::string keys;     // from the menu's first field on
+  std::string proposed;
+  std::string prefix;   // the prefix block's prefix; blank for "Data invalid"
+  std::string settings;
+};
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuAfterDialogueTest : public BookDialoguesTest,
+                              public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuAfterDialogueTest, ProposesTheNextOptionForTheBookLeftCurrent) {
+  const MenuCase& c = GetParam();
+  if (c.disk == Disk::kFull) set_files(std::make_unique<FullDiskFiles>(1000, true));
+  if (c.disk == Disk::kReadOnly) set_files(std::make_unique<ReadOnlyFiles>());
+  write_file("AB00001.txt", empty_book());
+  write_file(kSettings, kOldSettings);
+  if (c.cd_file == "book") write_file("CD00001.txt", empty_book());
+  if (c.cd_file == "folder") {
+    ASSERT_EQ(::mkdir("CD00001.txt", 0755), 0);
+  }
+  term.type(c.keys);
+  // The script ends at the menu drawn after the option.
+  ASSERT_TRUE(run_main().script_ended);
+  const Screen& menu = term.waits.back();
+  ASSERT_EQ(menu.text(14, 0, 17), "Select function: ");
+  EXPECT_EQ(menu.text(14, 18, 1), c.proposed);
+  if (c.prefix == "  ") {
+    EXPECT_EQ(menu.text(11, 62, 12), "Data invalid");
+    EXPECT_EQ(menu.text(10, 63, 15), std::string(15, ' '));
+  } else {
+    EXPECT_EQ(menu.text(10, 63, 15), "Book prefix: " + c.prefix);
+  }
+  EXPECT_EQ(read_file(kSettings), c.settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, MenuAfterDialogueTest,
+    ::testing::Values(
+        MenuCase{"OneRefused", Disk::kSound, "", "1#1\r", "1", "AB", kOldSettings},
+        MenuCase{"OneBookExists", Disk::kSound, "", "1\rN", "1", "AB", kOldSettings},
+        MenuCase{"OneNotConfirmed", Disk::kSound, "", "1CDN", "1", "AB", kOldSettings},
+        MenuCase{"OneCreated", Disk::kSound, "", "1CDY\r", "3", "CD", "CD\x1A"},
+        MenuCase{"OneCannotCreate", Disk::kSound, "folder", "1CDY\r", "2", "  ", kOldSettings},
+        MenuCase{"OneWriteFellShort", Disk::kFull, "", "1CDY\r", "2", "  ", kOldSettings},
+        MenuCase{"TwoRefused", Disk::kSound, "", "2 \r\r", "2", "  ", kOldSettings},
+        MenuCase{"TwoNotFound", Disk::kSound, "", "2CD\r", "2", "  ", kOldSettings},
+        MenuCase{"TwoCannotOpen", Disk::kReadOnly, "book", "2CD\r", "2", "  ", kOldSettings},
+        MenuCase{"TwoPassed", Disk::kSound, "book", "2CD", "3", "CD", "CD\x1A"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qv::testing
