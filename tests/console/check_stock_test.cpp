@@ -2,6 +2,7 @@
 // passes and their exit rule, the header prompt and the report. The book
 // file itself is never written.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,63 @@ TEST_F(CheckStockTest, ClearsUnclearsAndMeetsAnAlreadyCollectedDocket) {
   EXPECT_TRUE(was_shown("    9 missing dockets in selected range(s)."));
   EXPECT_EQ(read_file("AB00001.txt"), book);
   EXPECT_EQ(state.nMenuOption, 7);
+}
+
+TEST_F(CheckStockTest, TheAcceptedNumberIsWrittenOverTheFieldInColourZero) {
+  term.type("7\r");
+  RunResult result = stock_take();
+  EXPECT_TRUE(result.script_ended);
+  // The wait at the next prompt: the row of docket 7 is plain text now.
+  const Screen& next = term.waits.back();
+  EXPECT_EQ(next.text(5, 0, 30), "Number(00007)?      7  Cleared");
+  for (int c = 0; c < 30; ++c) EXPECT_EQ(next.cell(5, c).colour, kWhiteOnBlue) << c;
+  EXPECT_EQ(next.text(6, 0, 15), "Number(00007)? ");
+}
+
+struct RefusalCase {
+  const char* name;
+  const char* keys;  // one refused entry and the box's Enter
+  std::vector<ToneRecord> tones;
+  const char* box;
+  const char* prompt_after;  // the prompt asked again at row 5
+};
+
+class RefusedNumbers : public CheckStockTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedNumbers, LeaveThePromptOnItsRow) {
+  const RefusalCase c = GetParam();
+  term.type(c.keys);
+  term.type("00007\r");  // five digits: docket 7 whatever came before
+  RunResult result = stock_take();
+  EXPECT_TRUE(result.script_ended);
+  EXPECT_EQ(term.tones, c.tones);
+  ASSERT_EQ(console().boxes.size(), 1u);
+  EXPECT_EQ(console().boxes[0].text, c.box);
+  bool asked_again = false;
+  for (const Screen& s : term.waits)
+    if (s.text(5, 0, 15) == c.prompt_after && s.text(6, 0, 15) == std::string(15, ' '))
+      asked_again = true;
+  EXPECT_TRUE(asked_again);
+  EXPECT_EQ(term.waits.back().text(5, 0, 30), "Number(00007)?      7  Cleared");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedNumbers,
+    ::testing::Values(
+        RefusalCase{"invalid_character", "A\r\r", {{400, 5}},
+                    "ERROR: Invalid character.;Enter 0-9 or E to exit.", "Number(00000)? "},
+        RefusalCase{"above_32000", "40000\r\r", {{1000, 1}, {600, 1}, {400, 1}},
+                    "Invalid docket number.;Range is 1 to 32000.", "Number(40000)? "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckStockTest, ADocketClearedAndUnclearedStillBringsTheAbandonQuestion) {
+  term.type("7\r\rU");  // cleared, then uncleared
+  term.type("E\r").keys({kEsc}).type("N");
+  term.type("Y");
+  RunResult result = stock_take();
+  ASSERT_FALSE(result.script_ended);
+  EXPECT_EQ(boxes(), (std::vector<std::pair<std::string, int>>{
+                         {"Docket number AB00007 already cleared.", 2}, {kAbandon, 2}}));
 }
 
 TEST_F(CheckStockTest, OkayAtTheAlreadyClearedBoxAsksAgainOnTheSameRow) {
@@ -212,6 +270,33 @@ TEST_F(CheckStockTest, AHeaderEndsTheStockTakeWithTheReport) {
   ASSERT_FALSE(result.script_ended);
   EXPECT_TRUE(shown_at(5, "Number(00007)?      7  Cleared"));
   EXPECT_EQ(boxes(), (std::vector<std::pair<std::string, int>>{{kAbandon, 2}}));
+}
+
+TEST_F(CheckStockTest, TheHeaderTakesThirtyFiveCharactersAndUpperCasesTheFirst) {
+  term.type("7\rE\r1\r10\r\rY");
+  term.type(std::string(35, 'b'));  // the last position ends the form
+  RunResult result = stock_take();
+  ASSERT_FALSE(result.script_ended);
+  EXPECT_TRUE(term.script_done());
+  const std::string report = read_file("report.prn");
+  EXPECT_EQ(report.substr(0, 80),
+            "\r\nDocket stock take - 28/12/16  B" + std::string(34, 'b') + "Page  1 of  1");
+}
+
+TEST_F(CheckStockTest, QuitAtTheReportFileBoxEndsTheProgram) {
+  std::filesystem::create_directory("report.prn");
+  term.type("7\rE\r1\r10\r\rY");
+  term.type("Main branch\r");
+  term.type("Q");
+  RunResult result = stock_take();
+  ASSERT_TRUE(result.program_ended);
+  EXPECT_EQ(result.exit_code, 1);
+  for (const char* routine : {"MISSINGREPORT", "STOCKREPORT", "CHECKSTOCK"})
+    EXPECT_NE(result.error_text.find(std::string("\r\nCalled from ") + routine + "("),
+              std::string::npos)
+        << routine;
+  EXPECT_TRUE(shell.commands.empty());
+  EXPECT_EQ(read_file("AB00001.txt"), book);
 }
 
 TEST_F(CheckStockTest, AnEmptyRecordOfAShortBookIsAlreadyCollected) {

@@ -159,6 +159,21 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST_F(MissingReportTest, PageNumbersOfAThousandOrMoreAreAsterisks) {
+  term.keep_waits = false;
+  // 32000 missing dockets: 1067 pages of 30 entries.
+  const std::vector<std::string> lines = lines_of(report(empty_book(), {1, 32000}, 32000));
+  std::vector<std::string> tails;
+  for (const std::string& line : lines)
+    if (line.rfind("Docket stock take - ", 0) == 0) tails.push_back(line.substr(65));
+  ASSERT_EQ(tails.size(), 1067u);
+  EXPECT_EQ(tails[0], "Page  1 of***");
+  EXPECT_EQ(tails[998], "Page999 of***");
+  EXPECT_EQ(tails[999], "Page*** of***");
+  EXPECT_EQ(tails[1066], "Page*** of***");
+  EXPECT_EQ(lines.back(), kClosing);
+}
+
 TEST_F(MissingReportTest, ThreeRangesAreScannedAndTheDocketsBetweenThemAreNot) {
   // Every docket is missing: only the ranges decide what is listed.
   const std::vector<std::string> lines =

@@ -171,6 +171,15 @@ TEST_F(ReportRangesTest, EscAtTheFirstFormGivesNoList) {
   EXPECT_EQ(row(3), "Report from docket number:      0 to     0");
 }
 
+TEST_F(ReportRangesTest, EscAtTheToNumberOfTheFirstRangeAsksNoFurtherRange) {
+  term.type("5\r").keys({kEsc});
+  RunResult result = stage();
+  ASSERT_FALSE(result.script_ended);
+  EXPECT_EQ(outcome, RangesOutcome::kNoList);
+  EXPECT_EQ(row(4), "");
+  EXPECT_EQ(nRec, 42);
+}
+
 TEST_F(ReportRangesTest, EscInTheSecondRangeGivesNoList) {
   term.type("1\r10\r5");
   term.keys({kEsc});
