@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bookfile/book_file.h"
-#include "console/big_letters.h"
 #include "console/docket_prompt.h"
+#include "console/docket_scan.h"
 #include "console/menu.h"
 #include "console/missing_report.h"
 #include "console/report_ranges.h"
@@ -166,20 +166,10 @@ bool another_pass(StockTake& t) {
 
 void check_stock(Console& console, RunState& state) {
   QV_ROUTINE("CHECKSTOCK");
-  console.set_colour(kWhiteOnBlue);
-  console.screen().clear();
-  console.say(1, 4, "****** Check stock ******");
-  if (!require_book(console, state)) return;
-  SHOWPREFIX(console, state.cPrefix);
-  console.set_colour(kWhiteOnBlue);
-
+  if (!begin_option(console, state, 7, "****** Check stock ******")) return;
   // A book that cannot be opened is not a book of missing dockets.
-  if (!console.files().open(state.book_file, OpenMode::kRead)) {
-    console.tone(600, 5);
-    message_box(console, "ERROR: Could not open " + state.book_file);
-    return;
-  }
-  StockTake t{console, state, READFILE(console.files(), state.book_file)};
+  StockTake t{console, state, {}};
+  if (!read_whole_book(console, state, t.copy)) return;
 
   while (another_pass(t)) {
     entry(t);

@@ -2,11 +2,11 @@
 
 #include "bookfile/book_file.h"
 #include "console/docket_prompt.h"
+#include "console/docket_scan.h"
 #include "console/text_util.h"
 #include "platform/call_chain.h"
 #include "platform/form.h"
 #include "platform/keys.h"
-#include "platform/message_box.h"
 
 namespace qv {
 
@@ -43,9 +43,7 @@ bool read_first_range(Console& console, ReportRanges& r) {
       form.read();
     }
     if (ended_with_esc(console)) return false;
-    if (r.nTo >= r.nFrom) return true;
-    console.tone(500, 5);
-    message_box(console, "Starting number greater than ending number.");
+    if (range_in_order(console, r.nFrom, r.nTo)) return true;
   }
 }
 
