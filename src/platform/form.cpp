@@ -113,7 +113,12 @@ void Form::draw(const FieldSpec& field, const std::string& text, int colour) {
 
 void Form::set_insert(bool on) {
   insert_ = on;
+  // The notice must not take the cursor away from the field.
+  Screen& screen = console_.screen();
+  const int row = screen.cursor_row();
+  const int col = screen.cursor_col();
   console_.say(kNoticeRow, kNoticeCol, on ? "Ins" : "   ");
+  screen.move_cursor(row, col);
   console_.screen().set_cursor_shape(on ? CursorShape::kInsert : CursorShape::kNormal);
 }
 

@@ -546,6 +546,21 @@ TEST_F(FormTest, InsertModeLastsAcrossFieldsAndEndsWithTheRead) {
   EXPECT_EQ(term.waits.back().text(0, 60, 3), "   ");
 }
 
+TEST_F(FormTest, InsertModeLeavesTheCursorBehindTheLastFieldAsOverwritingDoes) {
+  // Line output after a form goes on from where the form left the cursor.
+  for (bool insert : {false, true}) {
+    SCOPED_TRACE(insert);
+    std::string v = "abc";
+    Form form(console());
+    form.text(5, 10, "", v, "XXX");
+    if (insert) keys({kIns});
+    keys({'x', kEnter});
+    read(form);
+    EXPECT_EQ(screen().cursor_row(), 5);
+    EXPECT_EQ(screen().cursor_col(), 13);
+  }
+}
+
 TEST_F(FormTest, InsIsShownAgainAfterARangeText) {
   long n = 5;
   Form form(console());
