@@ -47,6 +47,12 @@ class PosixFile : public File {
   int fd_;
 };
 
+// The system reads a name up to its first zero byte: a name holding one
+// would reach another file.
+bool usable_name(std::string_view name) {
+  return !name.empty() && name.find('\0') == std::string_view::npos;
+}
+
 bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 bool is_regular(const std::string& name) {
@@ -77,7 +83,7 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
 }
 
 bool Files::exists(std::string_view pattern) {
-  if (pattern.empty() || pattern.find('\0') != std::string_view::npos) return false;
+  if (!usable_name(pattern)) return false;
   if (!has_wildcard(pattern)) {
     // Hidden files do not count, and nothing outside the current folder.
     if (pattern.front() == '.' || pattern.find('/') != std::string_view::npos) return false;
@@ -103,7 +109,7 @@ std::unique_ptr<File> Files::open(std::string_view name, OpenMode mode) {
               : mode == OpenMode::kReadWrite ? O_RDWR
                                              : O_WRONLY | O_APPEND;
   std::string path(name);
-  if (path.empty() || path.find('\0') != std::string::npos) {
+  if (!usable_name(path)) {
     last_error_ = ENOENT;
     return nullptr;
   }
@@ -118,7 +124,7 @@ std::unique_ptr<File> Files::open(std::string_view name, OpenMode mode) {
 
 std::unique_ptr<File> Files::create(std::string_view name, bool exclusive) {
   std::string path(name);
-  if (path.empty() || path.find('\0') != std::string::npos) {
+  if (!usable_name(path)) {
     last_error_ = ENOENT;
     return nullptr;
   }
@@ -134,6 +140,10 @@ std::unique_ptr<File> Files::create(std::string_view name, bool exclusive) {
 }
 
 bool Files::rename(std::string_view from, std::string_view to) {
+  if (!usable_name(from) || !usable_name(to)) {
+    last_error_ = ENOENT;
+    return false;
+  }
   std::string a(from), b(to);
   if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) {
     last_error_ = 0;
@@ -159,6 +169,10 @@ bool Files::rename(std::string_view from, std::string_view to) {
 }
 
 bool Files::remove(std::string_view name) {
+  if (!usable_name(name)) {
+    last_error_ = ENOENT;
+    return false;
+  }
   std::string path(name);
   if (::unlink(path.c_str()) != 0) {
     last_error_ = errno;

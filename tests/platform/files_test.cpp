@@ -183,6 +183,22 @@ TEST_F(FilesTest, RemoveDeletesAndReportsAMissingFile) {
   EXPECT_EQ(files.last_error(), ENOENT);
 }
 
+TEST_F(FilesTest, ANameWithAZeroByteNamesNoFile) {
+  // The system would read such a name only up to the zero byte, which is
+  // another file's name.
+  write_file("abc", "keep");
+  const std::string cut("abc\0def", 7);
+  EXPECT_FALSE(files.exists(cut));
+  EXPECT_EQ(files.open(cut, OpenMode::kRead), nullptr);
+  EXPECT_EQ(files.create(cut), nullptr);
+  EXPECT_FALSE(files.rename(cut, "moved"));
+  EXPECT_FALSE(files.rename("abc", std::string("new\0", 4)));
+  EXPECT_FALSE(files.remove(cut));
+  EXPECT_EQ(read_file("abc"), "keep");
+  EXPECT_FALSE(file_exists("moved"));
+  EXPECT_FALSE(file_exists("new"));
+}
+
 TEST(WildcardMatch, Cases) {
   struct Case {
     const char* pattern;
