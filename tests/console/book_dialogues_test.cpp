@@ -272,6 +272,7 @@ TEST_F(BookDialoguesTest, OptionOneShowsThePromptAndFieldOnRowSixteen) {
   const Screen& at_question = term.waits.back();
   EXPECT_EQ(at_question.text(16, 5, 32), "Book prefix to create or check: ");
   EXPECT_EQ(at_question.text(16, 37, 3), " AB");
+  EXPECT_EQ(at_question.cell(16, 5).colour, kWhiteOnBlue);
   EXPECT_EQ(at_question.cell(16, 38).colour, kBrightWhiteOnCyan);
   EXPECT_TRUE(term.tones.empty());
 }
@@ -557,6 +558,9 @@ TEST_F(BookDialoguesTest, EscAtTheEntryTestsTheShownBookAgain) {
   term.type("\x1b");
   ASSERT_FALSE(option2().script_ended);
   EXPECT_EQ(screen().text(16, 5, 16), "Book prefix:  AB");
+  EXPECT_EQ(screen().cell(16, 5).colour, kWhiteOnBlue);
+  EXPECT_EQ(screen().cell(16, 19).colour, kBrightWhiteOnCyan);
+  EXPECT_EQ(screen().cell(16, 20).colour, kBrightWhiteOnCyan);
   expect_state("AB", "AB00001.txt", 3);
   EXPECT_EQ(read_file(kSettings), "AB\x1A");
 }
