@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,35 +80,52 @@ void set_up() {
   done = true;
 }
 
+void read_and_copy_once(const Case& c, Files& files) {
+  std::string text = READFILE(files, book_file_name(c.baseline_prefix), 330000);
+  std::string copy = text;
+  benchmark::DoNotOptimize(copy.data());
+}
+
+void read_and_copy(benchmark::State& state, const Case& c) {
+  set_up();
+  Files files;
+  for (auto _ : state) read_and_copy_once(c, files);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Besides its own time, the repair reports "x_baseline": its time as a
+// multiple of the baseline's, the two taken turn about in the same
+// iterations so that a busy machine slows both alike.
 void repair(benchmark::State& state, const Case& c) {
   set_up();
   Files files;
   FixedClock clock({28, 12, 2016}, 32707);
   FixedHostName host("BENCH");
   RecordingShell shell;
+  Clock::duration repair_time{}, baseline_time{};
   for (auto _ : state) {
     // The copy of the run before goes, as after the operator took it: the
     // usual case, where the copy is a new file.
     state.PauseTiming();
     std::remove((std::string(c.prefix) + "00002.txt").c_str());
+    auto start = Clock::now();
+    read_and_copy_once(c, files);
+    baseline_time += Clock::now() - start;
     state.ResumeTiming();
+
+    start = Clock::now();
     ScriptTerminal term;
     term.keep_waits = false;
     term.type(c.answers);
     Console console(term, files, clock, host, shell);
     REPAIR(console, c.prefix);
+    repair_time += Clock::now() - start;
     if (!term.script_done()) state.SkipWithError("the boxes were not the expected ones");
   }
-}
-
-void read_and_copy(benchmark::State& state, const Case& c) {
-  set_up();
-  Files files;
-  for (auto _ : state) {
-    std::string text = READFILE(files, book_file_name(c.baseline_prefix), 330000);
-    std::string copy = text;
-    benchmark::DoNotOptimize(copy.data());
-  }
+  if (baseline_time.count() > 0)
+    state.counters["x_baseline"] =
+        static_cast<double>(repair_time.count()) / static_cast<double>(baseline_time.count());
 }
 
 BENCHMARK_CAPTURE(read_and_copy, sound_book, kSound)->Unit(benchmark::kMillisecond);

@@ -30,15 +30,6 @@ struct Scan {
   bool aborted = false;
 };
 
-// Step c: characters before the record's first digit go. Past the end of
-// the text nothing can go, but the record counts all the same. Gives the
-// repairs: 1 or 0.
-int drop_leading_junk(WorkingText& text) {
-  if (is_digit(text.at(1))) return 0;
-  text.erase_junk(kJunkLimit);
-  return 1;
-}
-
 // Whether the record holds one or two characters too many: its first CR at
 // or after `position` stands at 10 or 11. Then a stray character is deleted
 // so that the records after it keep their places; otherwise it is replaced,
@@ -110,14 +101,13 @@ struct Mended {
 // Steps c, d and f on record n, which then joins the finished records.
 Mended mend_record(WorkingText& text, long n) {
   Mended mended;
-  // Steps c and d change nothing in a record whose first eight are digits.
+  // Step c: characters before the record's first digit go.
+  if (text.erase_junk(kJunkLimit)) mended.repaired = 1;
+  // Step d changes nothing in a record whose first eight are digits.
   if (!eight_digits(text)) {
-    mended.repaired = drop_leading_junk(text);
-    if (!eight_digits(text)) {
-      int digits = mend_digits(text);
-      mended.digits = digits > 0;
-      mended.repaired += digits;
-    }
+    int digits = mend_digits(text);
+    mended.digits = digits > 0;
+    mended.repaired += digits;
   }
   auto next_start = static_cast<std::size_t>(n * kRecordSize);
   if (text.at(9) == '\r' && text.at(10) == '\n') {

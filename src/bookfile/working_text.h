@@ -45,11 +45,17 @@ class WorkingText {
     ++read_;
   }
   // Deletes what stands before the record's first digit, at most `limit`
-  // characters, one after the other from position 1.
-  void erase_junk(std::size_t limit) {
-    if (gap_ > 0) return;  // the text has run short: nothing left to delete
-    std::size_t end = std::min(rest_.size(), read_ + limit);
-    while (read_ < end && (rest_[read_] < '0' || rest_[read_] > '9')) ++read_;
+  // characters, one after the other from position 1. False when position 1
+  // holds a digit. Past the end of the text there is nothing to delete, but
+  // position 1 holds no digit there either.
+  bool erase_junk(std::size_t limit) {
+    std::size_t i = read_ + index(1);
+    std::size_t end = std::min(rest_.size(), i + limit);
+    if (i < end && rest_[i] >= '0' && rest_[i] <= '9') return false;
+    if (gap_ > 0) return true;  // the text has run short
+    while (i < end && (rest_[i] < '0' || rest_[i] > '9')) ++i;
+    read_ = i;
+    return true;
   }
   // Beyond the end the characters are appended to the text.
   void insert(std::size_t position, std::string_view text) {
