@@ -83,6 +83,7 @@ bool ask_date_and_printer(Console& console, RunState& state, CaptureDate& date) 
 
 // One Y/N question at (row,0); Enter and Esc leave the "N" it offers.
 bool ask_yes_no(Console& console, int row, const std::string& question) {
+  QV_ROUTINE("YESNOQUESTION");
   bool answer = false;
   Form form(console);
   form.yes_no(row, 0, question, answer);
@@ -92,6 +93,7 @@ bool ask_yes_no(Console& console, int row, const std::string& question) {
 
 // The "Code or cents: " entry on the next list row.
 long ask_code_or_cents(Console& console, int& row) {
+  QV_ROUTINE("CODEORCENTS");
   row = FINDNEXTROW(console, row);
   long count = 0;
   Form form(console);
@@ -186,6 +188,7 @@ class Capture {
 
   // Shows the old docket and asks whether to change it (and its date).
   bool confirm_change(const std::string& record, std::string& day_code) {
+    QV_ROUTINE("CONFIRMCHANGE");
     row_ = FINDNEXTROW(console_, row_);
     console_.say(row_, 0, "(OLD)  " + BURSTDATA(state_.cPrefix, nRec_, record));
     console_.tone(1000, 1);
@@ -198,6 +201,7 @@ class Capture {
   }
 
   void clear_record() {
+    QV_ROUTINE("CLEARRECORD");
     if (message_box(console_, "Clear record?", {"No", "Yes"}) != 2) return;
     if (WRITERECORD(console_.files(), state_.book_file, nRec_, kEmptyRecord)) {
       message_box(console_, "Record " + std::to_string(nRec_) + " cleared.");

@@ -16,6 +16,7 @@ namespace qv {
 namespace {
 
 void show_record(Console& console, const RunState& state, long docket) {
+  QV_ROUTINE("SHOWRECORD");
   const std::string record = READRECORD(console.files(), state.book_file, docket);
   if (record == kEmptyRecord) {
     console.tone(1000, 5);

@@ -106,6 +106,50 @@ TEST_F(EditDataTest, RowsOfOneDocket) {
   EXPECT_EQ(prefix_block(screen()), reference_prefix_block());
 }
 
+// What the operator sees at each entry of one docket captured on another
+// day, with the printer echo on: each screen is the one at the first key
+// wait with the cursor at the start of that entry's field.
+TEST_F(EditDataTest, ScreensAtTheKeyWaits) {
+  with_records({{5, "03221255"}});
+  write_file("LPT1", "");
+  capture("\r" "Y" "5\r" "Y" "N" "3\r" "\r" "E\r");
+  EXPECT_TRUE(finished());
+  struct Case {
+    const char* what;
+    int cursor_row, cursor_col;  // where the field being edited starts
+    int row;
+    std::string text;            // from column 0 of that row
+  };
+  const Case cases[] = {
+      {"the date field", 4, 15, 4, "Date (DD/MM):  28/12"},
+      {"the print question", 5, 20, 5, "Verify to printer?  N"},
+      {"the print question, below the date", 5, 20, 4, "       Date:  28 DEC "},
+      {"the first prompt", 7, 16, 7, "Number(00000)?       "},
+      {"the old docket", 9, 29, 8, "(OLD)  AB00005       1 FEB   R  125.50    LAU "},
+      {"the change question", 9, 29, 9, "Do you wish to change data?  N "},
+      {"the date question over it", 9, 37, 9, "Do you wish to change date as well?  N "},
+      {"the code entry", 10, 16, 10, "Code or cents:       0 "},
+      {"the amount, the old one offered", 11, 16, 11, "        Cents:   12550 "},
+      {"the docket line", 13, 16, 12, " AB00005       1 FEB   R  125.50    CUR" + std::string(22, ' ')},
+      {"the next prompt, nothing of the echo", 13, 16, 13, "Number(00005)?" + std::string(47, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Screen* seen = nullptr;
+    for (const Screen& s : term.waits) {
+      if (s.cursor_row() == c.cursor_row && s.cursor_col() == c.cursor_col) {
+        seen = &s;
+        break;
+      }
+    }
+    ASSERT_NE(seen, nullptr) << "no key wait with the cursor there";
+    EXPECT_EQ(seen->text(c.row, 0, static_cast<int>(c.text.size())), c.text);
+    EXPECT_EQ(seen->cell(c.row, 0).colour, kWhiteOnBlue);
+    EXPECT_EQ(seen->cell(c.cursor_row, c.cursor_col).colour, kYellowOnRed);
+  }
+  EXPECT_EQ(read_file("LPT1"), "\r\nAB00005       1 FEB   R  125.50    CUR");
+}
+
 TEST_F(EditDataTest, CodeMenuAndTheSecondEntry) {
   capture("\r" "N" "00001\r" "\r");  // runs out at the second "Code or cents: "
   EXPECT_EQ(text_at(9, 0, 40), " 1 = Drycleaning          2 = Laundry   ");
@@ -373,6 +417,22 @@ TEST_F(EditDataTest, EchoWithoutAPrinterShowsTheBoxTwicePerDocketAndKeepsTheReco
   EXPECT_EQ(text_at(9, 0, 8), " AB00001");
   EXPECT_EQ(text_at(12, 0, 8), " AB00002");
   EXPECT_TRUE(console().screen_echo());
+}
+
+// "Quit" at the printer's box ends the program; the docket written before
+// the echo stays written.
+TEST_F(EditDataTest, QuitAtThePrinterBoxKeepsTheRecordWritten) {
+  state.lPrint = true;
+  RunResult r = capture("\r" "\r" "00001\r" "500\r" "Q");
+  EXPECT_TRUE(r.program_ended);
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string head =
+      "\r\nError TERM/2014  Create error: LPT1 (DOS Error 2)\r\nCalled from OPENPRINTER(";
+  EXPECT_EQ(r.error_text.substr(0, head.size()), head);
+  EXPECT_NE(r.error_text.find("\r\nCalled from EDITDATA("), std::string::npos);
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(READRECORD(console().files(), state.book_file, 1), "36910050");
+  EXPECT_FALSE(file_exists("LPT1"));
 }
 
 }  // namespace

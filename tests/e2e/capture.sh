@@ -2,7 +2,9 @@
 # Docket capture in the real program: a new book made through option 1, two
 # dockets captured with the printer echo going into a plain file named LPT1,
 # one of them examined through option 4, then the end; the book and the
-# printer file are checked byte for byte.
+# printer file are checked byte for byte. Then, without the printer, "Quit"
+# at the error handler box: exit code 1, the terminal given back, the box's
+# text and the call chain on standard error, the docket written all the same.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 : >"$E2E_DATA/LPT1"   # the shop's printer: here a plain file that collects it
@@ -89,5 +91,37 @@ cmp -s "$expected_book" "$E2E_DATA/AB00001.txt" ||
 expected_lpt=$E2E_ROOT/expected_lpt
 printf '\r\nAB00001      15 MAR   R   12.50    DRY\r\nAB00002      15 MAR   R    5.00    CUR' >"$expected_lpt"
 cmp -s "$expected_lpt" "$E2E_DATA/LPT1" || e2e_fail "LPT1 holds: $(od -c "$E2E_DATA/LPT1" | head -20)"
+
+# Without the printer the echo's open fails; "Quit" ends the program.
+e2e_stop
+rm "$E2E_DATA/LPT1"
+e2e_start
+e2e_wait_for "Select function"
+e2e_type "3"
+e2e_wait_for "Date (DD/MM):"
+e2e_type "1503"
+e2e_keys Enter
+e2e_wait_for "Verify to printer?"
+e2e_type "Y"
+e2e_wait_at 7 0 "Number(00000)? "
+e2e_type "3"
+e2e_keys Enter
+e2e_wait_at 8 0 "Code or cents: "
+e2e_type "700"
+e2e_keys Enter
+e2e_wait_for "Error TERM/2014  Create error: LPT1"
+e2e_wait_for "(DOS Error 2)"
+e2e_type "Q"
+e2e_wait_end
+e2e_expect_rc 1
+e2e_expect_restored
+head=$'\r\nError TERM/2014  Create error: LPT1 (DOS Error 2)\r\nCalled from OPENPRINTER('
+[[ "$E2E_STDERR" == "$head"* ]] || e2e_fail "standard error: $(cat -v "$E2E_ROOT/stderr")"
+[[ "$E2E_STDERR" == *$'\r\nCalled from MAIN('*')  ' ]] ||
+  e2e_fail "standard error does not end with the main routine: $(cat -v "$E2E_ROOT/stderr")"
+[[ "$(tail -c 3 "$E2E_ROOT/stderr")" == ")  " ]] || e2e_fail "a line end follows the call chain"
+[[ "$(dd if="$E2E_DATA/AB00001.txt" bs=1 skip=20 count=8 2>/dev/null)" == "07710070" ]] ||
+  e2e_fail "docket 3 was not written before the echo"
+[[ ! -e "$E2E_DATA/LPT1" ]] || e2e_fail "LPT1 was created"
 
 e2e_pass

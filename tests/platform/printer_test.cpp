@@ -194,14 +194,36 @@ TEST_F(PrinterTest, ButtonsMoveWithTheArrowsAndEnterTakesTheHighlightedOne) {
 
 TEST_F(PrinterTest, FailedReportFileFallsBackToThePrinter) {
   ASSERT_EQ(::mkdir("report.prn", 0755), 0);  // a folder cannot be created as a file
-  write_file("LPT1", "");
-  term.type("D");
-  run([&] { job(kReportFileName); });
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].text,
-            "Error TERM/2014  Create error: report.prn;(DOS Error " + std::to_string(EISDIR) + ")");
-  EXPECT_EQ(read_file("LPT1"), "\r\nfirst+\r\nsecond");
-  expect_idle();
+  const std::string report_box =
+      "Error TERM/2014  Create error: report.prn;(DOS Error " + std::to_string(EISDIR) + ")";
+  struct Case {
+    const char* name;
+    bool printer;  // whether LPT1 is there
+    const char* keys;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"the report goes to the printer", true, "D", {report_box}},
+      {"and without a printer it is dropped", false, "DD", {report_box, kLptBox}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink("LPT1");
+    if (c.printer) write_file("LPT1", "");
+    console().boxes.clear();
+    term.type(c.keys);
+    run([&] { job(kReportFileName); });
+    EXPECT_TRUE(term.script_done());
+    std::vector<std::string> boxes;
+    for (const auto& box : console().boxes) boxes.push_back(box.text);
+    EXPECT_EQ(boxes, c.boxes);
+    if (c.printer) {
+      EXPECT_EQ(read_file("LPT1"), "\r\nfirst+\r\nsecond");
+    } else {
+      EXPECT_FALSE(file_exists("LPT1"));
+    }
+    expect_idle();
+  }
 }
 
 // "Quit" ends the program with exit code 1 and the box's text and the chain
