@@ -443,13 +443,12 @@ TEST_F(FormTest, RangeCheckShowsItsTextWaitsAndErasesIt) {
 
 TEST_F(FormTest, RangeCheckStoresTheValueBeforeRefusingIt) {
   long n = 0;
-  long seen = 0;
   Form form(console());
   form.number(10, 0, "", n, "999999").range(-1, 99999);
   keys({'1', '2', '3', '4', '5', '6'});
-  read(form);  // the script ends at the range check's wait
-  seen = n;
-  EXPECT_EQ(seen, 123456);
+  ASSERT_TRUE(read(form).script_ended);
+  ASSERT_EQ(term.waits.back().text(0, 60, 17), "Range: -1 - 99999");  // ended at its wait
+  EXPECT_EQ(n, 123456);
 }
 
 TEST_F(FormTest, RangeCheckPassesAnUnchangedFieldOutsideTheRange) {
