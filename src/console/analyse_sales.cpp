@@ -53,9 +53,14 @@ struct SalesTotals {
   }
 };
 
-// A sum of amount fields in currency units, two decimals.
+// A sum of amount fields in currency units, two decimals. The rounding to
+// cents is done on the whole number: a half cent in binary floating point
+// may lie just below the half and round the wrong way.
 std::string money(long long scaled_amount, int width) {
-  return right_aligned(static_cast<double>(scaled_amount) / (10.0 * kAmountScale), width, 2);
+  constexpr long long kPerCent = 10 * kAmountScale / 100;
+  const long long half = scaled_amount < 0 ? -kPerCent / 2 : kPerCent / 2;
+  const long long cents = (scaled_amount + half) / kPerCent;
+  return right_aligned(static_cast<double>(cents) / 100.0, width, 2);
 }
 
 // A date "dd/mm" of the form: its day and month, or false when it is no date

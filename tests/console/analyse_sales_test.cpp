@@ -122,6 +122,32 @@ TEST_F(AnalyseSales, TypeCodeZeroAndNonDigitTypesShowAsUndefinedAfterCancelled) 
   EXPECT_EQ(row(row_of(" Totals")), totals_row(4, "114.90"));
 }
 
+TEST_F(AnalyseSales, SumsOfAmountFieldsWithDecimalsRoundHalfAwayFromZero) {
+  // A damaged amount field may hold a decimal point; its sum is shown
+  // rounded like any other number, halves away from zero.
+  struct Case {
+    std::vector<const char*> fields;
+    const char* amount;
+  };
+  const Case cases[] = {
+      {{"1.45"}, "0.15"},
+      {{"2.85"}, "0.29"},
+      {{"1.45", "1.45"}, "0.29"},
+      {{"9999", "3099", "9.15"}, "1310.72"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    Records records;
+    long n = 1;
+    for (const char* field : c.fields) records.push_back({n++, std::string("0011") + field});
+    book(records);
+    term.type(kUntouched);
+    ASSERT_TRUE(analyse().script_ended);
+    EXPECT_EQ(row(row_of(" Totals")), totals_row(static_cast<long>(c.fields.size()), c.amount));
+    console().screen().clear();
+  }
+}
+
 TEST_F(AnalyseSales, ShortBookInAWrappedRangeNeverCountsDocketsBeyondItsEnd) {
   // Two whole records and four bytes of the third (day code 5, type code 0).
   write_file("AB00001.txt", "00110100\r\n00000000\r\n0050");
