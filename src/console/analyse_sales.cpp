@@ -98,6 +98,7 @@ std::string date_range_part(const DayMonth& date) {
 
 void write_header(Console& console, const RunState& state, long from, long to, const DayMonth& dfrom,
                   const DayMonth& dto) {
+  QV_ROUTINE("SALESHEADER");
   console.line_out(" Sales analysis - printed " + date_text(console.clock().today()));
   console.line_out(" Dockets " + state.cPrefix + five_digits(from) + " to " + state.cPrefix +
                    five_digits(to));
@@ -106,6 +107,7 @@ void write_header(Console& console, const RunState& state, long from, long to, c
 }
 
 void write_summary(Console& console, const SalesTotals& totals) {
+  QV_ROUTINE("SALESSUMMARY");
   console.line_out(" Type                 Qty        Sales");
   console.line_out(" ----                 ---        -----");
   auto row = [&](int type) {

@@ -7,6 +7,7 @@
 namespace qv {
 
 bool begin_option(Console& console, RunState& state, long option, std::string_view title) {
+  QV_ROUTINE("BEGINOPTION");
   state.nMenuOption = option;
   console.set_colour(kWhiteOnBlue);
   console.screen().clear();

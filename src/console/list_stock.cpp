@@ -33,6 +33,7 @@ std::string detail_line(const RunState& state, long n, bool prepaid, bool print)
 
 void write_totals(Console& console, const RunState& state, long from, long to, long stock,
                   long prepaid) {
+  QV_ROUTINE("STOCKTOTALS");
   console.line_out(std::string(22, '-'));
   console.line_out("Total dockets in stock, numbers");
   console.line_out("     " + state.cPrefix + five_digits(from) + " to " + state.cPrefix +

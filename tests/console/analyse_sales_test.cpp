@@ -6,6 +6,7 @@
 
 #include "console/menu.h"
 #include "platform/keys.h"
+#include "platform/printer.h"
 #include "listing_test.h"
 
 namespace qv::testing {
@@ -297,6 +298,44 @@ TEST_F(AnalyseSales, PrintedDetailsInterruptedAtTheKeyPoll) {
                         0),
             0u)
       << bytes;
+}
+
+TEST_F(AnalyseSales, WorkingStandsUnderTheFormWhileTheSummaryIsCounted) {
+  book(sales(3));
+  // Alt+C at the key poll of the first docket ends the program there, with
+  // the screen as the operator had it during the scan.
+  term.type(kUntouched).ahead({kAltC});
+  RunResult result = analyse();
+  ASSERT_TRUE(result.program_ended);
+  EXPECT_EQ(row(8), "");
+  EXPECT_EQ(row(9), "working...");
+  EXPECT_EQ(screen().cell(9, 0).colour, 0);
+  EXPECT_EQ(row(10), "");
+}
+
+TEST_F(AnalyseSales, PrinterThatCannotBeOpenedStillEndsTheAnalysis) {
+  book(sales(3));
+  term.type(kPrintedSummary).type("DD");  // "Default" at both error boxes
+  EXPECT_FALSE(analyse().script_ended);  // no key wait after the job
+  ASSERT_EQ(console().boxes.size(), 2u);
+  EXPECT_EQ(console().boxes[0].text.rfind("Error TERM/2014  Create error: LPT1", 0), 0u);
+  EXPECT_EQ(console().boxes[1].text, console().boxes[0].text);
+  EXPECT_TRUE(console().screen_echo());
+  EXPECT_FALSE(console().printer().printing());
+  EXPECT_EQ(row(9), "Printing...");
+  EXPECT_EQ(row(10), "");  // nothing of the job on the screen
+  EXPECT_FALSE(file_exists("LPT1"));
+}
+
+TEST_F(AnalyseSales, PrintedHeaderOfAWrappedRangeNamesBothDates) {
+  book({{1, "00110125"}});
+  write_file("LPT1", "");
+  term.type("\r\r2512").type("0501").type("NY");
+  EXPECT_FALSE(analyse().script_ended);
+  EXPECT_EQ(read_file("LPT1").rfind(printed({" Sales analysis - printed 28/12/16", " Dockets AB00001 to AB32000",
+                                              " Date range: 25 DEC -  5 JAN", std::string(39, '-')}),
+                                     0),
+            0u);
 }
 
 TEST_F(AnalyseSales, RefusedFormsReturnToTheMenuWithTheFirstFailingCheck) {
