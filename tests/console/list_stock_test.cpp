@@ -195,6 +195,18 @@ TEST_F(ListStock, FromAndToMayNameTheSameDocket32000) {
   EXPECT_EQ(row(9), "     AB32000 to AB32000:     1");
 }
 
+TEST_F(ListStock, NumberFieldsTakeTheWholeRangeAndNameItWhenRefusing) {
+  for (const char* keys : {"N0\r\x1b", "N\r32001\x1b"}) {
+    SCOPED_TRACE(keys);
+    state = state_with_book();
+    term.waits.clear();
+    term.type(keys);
+    EXPECT_FALSE(list().script_ended);
+    EXPECT_TRUE(was_shown("Range: 1 - 32000"));
+    EXPECT_TRUE(console().boxes.empty());
+  }
+}
+
 TEST_F(ListStock, EscAtAnyFormOrARangeBackwardsReturnsToTheMenu) {
   struct Case {
     const char* keys;
