@@ -11,10 +11,13 @@ WorkingText::WorkingText(std::string book, std::size_t fill, std::size_t length)
 }
 
 void WorkingText::insert_slow(std::size_t i, std::string_view text) {
-  if (i >= rest_size())
+  if (i >= rest_size()) {
     rest_.append(text);
-  else
+  } else {
     rest_.insert(read_ + i, text);  // no room in front: only ever in the first record
+    // What stands behind the insertion moved, the end of the book with it.
+    if (read_ + i < book_end_) book_end_ += text.size();
+  }
 }
 
 void WorkingText::replace(std::size_t position, char ch) {

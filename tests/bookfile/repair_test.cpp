@@ -3,81 +3,24 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "bookfile/book_file.h"
 #include "bookfile/book_size.h"
 #include "bookfile/faulty_files.h"
-#include "support/app_test.h"
+#include "bookfile/repair_fixture.h"
 
 namespace qv {
 namespace {
 
 const std::vector<ToneRecord> kBadDigitTones = {{700, 3}, {500, 3}, {300, 5}};
 
-// Record n of the test book holds n in eight digits, so that a record out
-// of place shows.
-std::string record(long n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08ld", n);
-  return text;
-}
-
-const std::string& sound_book() {
-  static const std::string book = [] {
-    std::string text;
-    for (long n = 1; n <= kRecordCount; ++n) text += record(n) + "\r\n";
-    return text;
-  }();
-  return book;
-}
-
-// Record n's ten characters replaced by `text`, of any length.
-struct Splice {
-  long n;
-  std::string text;
-};
-
-std::string spliced(std::string book, const std::vector<Splice>& splices) {
-  // From the back, so that earlier places do not move.
-  for (auto it = splices.rbegin(); it != splices.rend(); ++it)
-    book.replace(static_cast<std::size_t>((it->n - 1) * kRecordSize), kRecordSize, it->text);
-  return book;
-}
-
-// Empty when the book texts are equal; otherwise where they first differ,
-// which says more than a diff of two 320 KB texts.
-std::string difference(const std::string& got, const std::string& expected) {
-  if (got == expected) return "";
-  std::size_t i = 0;
-  while (i < got.size() && i < expected.size() && got[i] == expected[i]) ++i;
-  std::size_t from = i - i % static_cast<std::size_t>(kRecordSize);
-  return "sizes " + std::to_string(got.size()) + " and " + std::to_string(expected.size()) +
-         ", first difference in record " +
-         std::to_string(from / static_cast<std::size_t>(kRecordSize) + 1) + ": \"" +
-         got.substr(from, 12) + "\" where \"" + expected.substr(from, 12) + "\" was expected";
-}
-
-class RepairTest : public testing::AppTest {
- protected:
-  RepairTest() { term.keep_waits = false; }
-  testing::RunResult repair() {
-    return run([&] { REPAIR(console(), "AB"); });
-  }
-  // The first line of every box shown.
-  std::vector<std::string> box_heads() {
-    std::vector<std::string> heads;
-    for (const auto& box : console().boxes) heads.push_back(box.text.substr(0, box.text.find(';')));
-    return heads;
-  }
-  static std::string summary(long detected, long repaired) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%6ld detected.;%6ld repaired.;Use repaired file?", detected,
-                  repaired);
-    return text;
-  }
-};
+using testing::difference;
+using testing::sound_book;
+using testing::Splice;
+using testing::spliced;
+using testing::summary;
+using RepairTest = testing::RepairFixture;
 
 TEST_F(RepairTest, BookInOrder) {
   for (const std::string tail : {"", "   "}) {
@@ -119,6 +62,15 @@ TEST_F(RepairTest, RecordFaults) {
       {"letter in position 1", {{4, "X2345678\r\n"}}, {{4, "23456781\r\n"}}, 1, 2, {bad4}, 1},
       {"letter in position 8", {{4, "1234567X\r\n"}}, {{4, "12345671\r\n"}}, 2, 3, {bad4}, 1},
       {"seven digits", {{4, "1234567\r\n"}}, {{4, "12345671\r\n"}}, 1, 1, {bad4}, 1},
+      // The first record's insertion must not lose sight of where the book
+      // ends: the letter behind the last record still counts.
+      {"seven digits in record 1, a letter after the last record",
+       {{1, "1234567\r\n"}, {32000, "00032000\r\nX"}},
+       {{1, "12345671\r\n"}},
+       1,
+       2,
+       {"Docket number:    1 was corrupted."},
+       1},
       {"missing line end", {{4, "00000004"}}, {}, 1, 1, {line4}, 0},
       {"missing LF", {{4, "00000004\r"}}, {}, 1, 2, {line4}, 0},
       {"missing CR", {{4, "00000004\n"}}, {}, 1, 2, {line4}, 0},

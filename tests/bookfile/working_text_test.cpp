@@ -1,0 +1,157 @@
+#include "bookfile/working_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace qv {
+namespace {
+
+bool digit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+
+// The working text as one plain string edited in place, everything behind
+// an edit moving with it. Where the book ends and its fill begins is kept
+// by hand: an edit before that place moves it.
+class PlainText {
+ public:
+  PlainText(std::string book, std::size_t fill, std::size_t length)
+      : text_(std::move(book)), book_end_(text_.size()), length_(length) {
+    text_.append(fill, '0');
+  }
+  void begin_record(std::size_t start) { start_ = start; }
+  int at(std::size_t position) const {
+    std::size_t i = start_ + position - 1;
+    return i < text_.size() ? static_cast<unsigned char>(text_[i]) : WorkingText::kNone;
+  }
+  bool has(std::size_t count) const { return start_ + count <= text_.size(); }
+  std::string first(std::size_t count) const { return text_.substr(start_, count); }
+  void erase(std::size_t position) {
+    std::size_t i = start_ + position - 1;
+    if (i >= text_.size()) return;
+    text_.erase(i, 1);
+    if (i < book_end_) --book_end_;
+  }
+  bool erase_junk(std::size_t limit) {
+    if (digit(at(1))) return false;
+    for (std::size_t deleted = 0; deleted < limit && at(1) != WorkingText::kNone && !digit(at(1));
+         ++deleted)
+      erase(1);
+    return true;
+  }
+  void insert(std::size_t position, const std::string& text) {
+    std::size_t i = start_ + position - 1;
+    if (i >= text_.size()) {
+      text_ += text;
+      return;
+    }
+    text_.insert(i, text);
+    if (i < book_end_) book_end_ += text.size();
+  }
+  void replace(std::size_t position, char ch) {
+    std::size_t i = start_ + position - 1;
+    if (i >= text_.size())
+      text_ += ch;
+    else
+      text_[i] = ch;
+  }
+  // After the last record: whether characters of the book lie behind it.
+  bool book_left() const { return book_end_ > length_; }
+  std::string take() const { return text_.substr(0, length_); }
+
+ private:
+  std::string text_;
+  std::size_t book_end_;
+  std::size_t length_;
+  std::size_t start_ = 0;
+};
+
+constexpr std::size_t kRecords = 6;
+constexpr std::size_t kLength = kRecords * 10;
+
+// Mostly digits with a few line ends and letters, or mostly junk, so that
+// some texts run short of the records and the last ones lie past their end.
+std::string random_book(std::mt19937& random) {
+  static const std::string kinds[] = {"0123456789000000\r\n\r\nXX", "01\r\nXXXXXXXXXXXXXXXX"};
+  const std::string& alphabet = kinds[random() % 2];
+  std::size_t size = random() % 2 ? random() % (kLength + 16) : kLength + random() % 16;
+  std::string book(size, ' ');
+  for (char& ch : book) ch = alphabet[random() % alphabet.size()];
+  return book;
+}
+
+// The same edits, drawn at random, on small books of every length around
+// that of the records, short ones filled up to two characters past them as
+// the integrity test does: both texts must read the same at every step.
+TEST(WorkingText, EditsAsOnAPlainText) {
+  std::mt19937 random(1103);
+  for (int round = 0; round < 10000; ++round) {
+    std::string book = random_book(random);
+    std::size_t fill = book.size() < kLength + 2 ? kLength + 2 - book.size() : 0;
+    std::string trail = "book \"" + book + "\", edits:";
+    WorkingText text(book, fill, kLength);
+    PlainText plain(book, fill, kLength);
+    for (std::size_t n = 1; n <= kRecords; ++n) {
+      text.begin_record((n - 1) * 10);
+      plain.begin_record((n - 1) * 10);
+      trail += " |" + std::to_string(n);
+      std::size_t limit = random() % 4 == 0 ? 10000 : 1 + random() % 3;
+      ASSERT_EQ(text.erase_junk(limit), plain.erase_junk(limit)) << trail;
+      trail += " junk" + std::to_string(limit);
+      // Edits of the shapes that the scan makes, in its order: non-digits
+      // of the eight deleted or replaced from the second on, a "1" inserted
+      // at the eighth, then the line end at the ninth.
+      auto same = [&] {
+        for (std::size_t q = 1; q <= 14; ++q) ASSERT_EQ(text.at(q), plain.at(q)) << trail << " at " << q;
+        ASSERT_EQ(text.chars(8) != nullptr, plain.has(8)) << trail;
+        if (text.chars(8)) {
+          ASSERT_EQ(std::string(text.chars(8), 8), plain.first(8)) << trail;
+        }
+      };
+      ASSERT_NO_FATAL_FAILURE(same());
+      for (std::size_t p = 2; p <= 8; ++p) {
+        if (digit(plain.at(p)) || random() % 3 == 0) continue;
+        if (random() % 2) {
+          text.erase(p);
+          plain.erase(p);
+          trail += " erase" + std::to_string(p);
+        } else {
+          text.replace(p, '1');
+          plain.replace(p, '1');
+          trail += " replace" + std::to_string(p);
+        }
+        ASSERT_NO_FATAL_FAILURE(same());
+      }
+      if (random() % 3 == 0) {
+        text.insert(8, "1");
+        plain.insert(8, "1");
+        trail += " insert8";
+        ASSERT_NO_FATAL_FAILURE(same());
+      }
+      switch (random() % 3) {
+        case 0:
+          text.end_record_with_line_end(n * 10);
+          plain.insert(9, "\r\n");
+          trail += " crlf9+end";
+          break;
+        case 1:
+          text.insert(9, "\r\n");
+          plain.insert(9, "\r\n");
+          ASSERT_NO_FATAL_FAILURE(same());
+          text.end_record(n * 10);
+          trail += " crlf9 end";
+          break;
+        default:
+          text.end_record(n * 10);
+          trail += " end";
+      }
+    }
+    ASSERT_EQ(text.book_left(), plain.book_left()) << trail;
+    ASSERT_EQ(std::string(text.take()), plain.take()) << trail;
+  }
+}
+
+}  // namespace
+}  // namespace qv
