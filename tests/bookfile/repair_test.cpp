@@ -26,6 +26,7 @@ TEST_F(RepairTest, BookInOrder) {
   for (const std::string tail : {"", "   "}) {
     console().boxes.clear();
     console().screen().clear();
+    console().set_colour(kBrightWhiteOnBlue);
     write_file("AB00001.txt", sound_book() + tail);
     write_file("AB00002.txt", "an earlier copy");
     term.type("\r");
@@ -35,6 +36,10 @@ TEST_F(RepairTest, BookInOrder) {
     EXPECT_EQ(text_at(19, 21, 14), "\xC9" + std::string(12, '\xCD') + "\xBB");
     EXPECT_EQ(text_at(20, 21, 14), "\xBA" + std::string(12, '.') + "\xBA");
     EXPECT_EQ(text_at(21, 21, 14), "\xC8" + std::string(12, '\xCD') + "\xBC");
+    // Text, frame and dots in the colour that the caller set.
+    for (int col : {0, 20, 21, 22, 33, 34})
+      EXPECT_EQ(screen().cell(20, col).colour, kBrightWhiteOnBlue) << col;
+    EXPECT_EQ(screen().cell(19, 27).colour, kBrightWhiteOnBlue);
     EXPECT_EQ(box_heads(), std::vector<std::string>{"No errors detected."});
     EXPECT_TRUE(term.tones.empty());
     EXPECT_EQ(difference(read_file("AB00001.txt"), sound_book() + tail), "");
@@ -97,11 +102,14 @@ TEST_F(RepairTest, RecordFaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     console().boxes.clear();
+    console().screen().clear();
     term.tones.clear();
     write_file("AB00001.txt", spliced(sound_book(), c.faults));
+    write_file("AB00002.txt", "an earlier, longer copy" + sound_book());
     term.type(std::string(c.alerts.size(), '\r') + "N");
     auto result = repair();
     EXPECT_FALSE(result.script_ended);
+    EXPECT_EQ(text_at(20, 22, 12), std::string(12, '.')) << "the dots go on after each box";
     std::vector<std::string> heads = c.alerts;
     heads.push_back(summary(c.detected, c.repaired).substr(0, 16));
     EXPECT_EQ(box_heads(), heads);
@@ -193,9 +201,11 @@ TEST_F(RepairTest, AbortWritesTheRecordsAsTheyStand) {
 
 TEST_F(RepairTest, EscAtAKeyPollEndsTheScan) {
   write_file("AB00001.txt", "");
+  console().say(20, 22, "abcdefghijkl");
   term.ahead({kEsc});
   auto result = repair();
   EXPECT_FALSE(result.script_ended);
+  EXPECT_EQ(text_at(20, 21, 14), "\xBA" "abcdefghijkl" "\xBA") << "the frame's inside is not cleared";
   EXPECT_TRUE(console().boxes.empty());
   EXPECT_FALSE(file_exists("AB00002.txt"));
   EXPECT_EQ(read_file("AB00001.txt"), "");
