@@ -2,14 +2,13 @@
 // file and copying its text once: the repair must stay a small multiple of
 // that, whatever it has to mend.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "bench_folder.h"
 #include "bookfile/book_file.h"
 #include "bookfile/repair.h"
 #include "platform/console.h"
@@ -18,31 +17,8 @@
 namespace qv {
 namespace {
 
-// A fresh folder as the current directory for the whole run.
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "qvbench.XXXXXX").string();
-    if (::mkdtemp(templ.data()) == nullptr || ::chdir(templ.c_str()) != 0) std::abort();
-    path_ = templ;
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::string path_;
-};
-
-BenchFolder& folder() {
-  static BenchFolder f;
-  return f;
-}
-
 void write_book(const std::string& prefix, const std::string& bytes) {
-  folder();
+  bench_folder();
   std::ofstream out(book_file_name(prefix), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
