@@ -1,14 +1,19 @@
-// The outside services behind the platform: the real clock and host name,
-// and the call chain that the program's ends write out.
+// The outside services behind the platform: the real clock, host name and
+// shell, and the call chain that the program's ends write out.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/call_chain.h"
 #include "platform/clock.h"
 #include "platform/host_name.h"
+#include "platform/shell.h"
 
 namespace qv {
 namespace {
@@ -35,6 +40,60 @@ TEST(RealHostName, IsTheSystemsNameCutTo15Characters) {
   std::string name = HostName().name();
   EXPECT_LE(name.size(), 15u);
   EXPECT_EQ(name, full.substr(0, 15));
+}
+
+// A folder of its own for what the commands leave behind.
+class RealShell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/qv-shell.XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string path(const char* file) const { return dir_ + "/" + file; }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string dir_;
+};
+
+TEST_F(RealShell, RunsTheCommandThroughShAndWaitsForIt) {
+  Shell().run("sleep 0.2; echo printed > '" + path("out") + "'");
+  EXPECT_EQ(read(path("out")), "printed\n");
+}
+
+volatile std::sig_atomic_t interrupts = 0;
+void count_interrupt(int) { interrupts = interrupts + 1; }
+
+// Ctrl+C or Ctrl+\ typed while the print utility runs reach the whole
+// foreground group: the utility stops, the program waits on and carries on
+// with its own handlers as before.
+TEST_F(RealShell, InterruptKeysDuringTheCommandStopTheCommandNotTheProgram) {
+  struct sigaction mine {}, before_int {}, before_quit {};
+  mine.sa_handler = count_interrupt;
+  sigemptyset(&mine.sa_mask);
+  ::sigaction(SIGINT, &mine, &before_int);
+  ::sigaction(SIGQUIT, &mine, &before_quit);
+  interrupts = 0;
+
+  for (const char* sig : {"INT", "QUIT"}) {
+    SCOPED_TRACE(sig);
+    const std::string mark = path(sig);
+    Shell().run(std::string("kill -") + sig + " $PPID; kill -" + sig + " $$; echo ran on > '" +
+                mark + "'");
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "the command was not stopped";
+  }
+  EXPECT_EQ(interrupts, 0) << "the program took the keys meant for the command";
+
+  struct sigaction now_int {}, now_quit {};
+  ::sigaction(SIGINT, &before_int, &now_int);
+  ::sigaction(SIGQUIT, &before_quit, &now_quit);
+  EXPECT_EQ(now_int.sa_handler, &count_interrupt);
+  EXPECT_EQ(now_quit.sa_handler, &count_interrupt);
 }
 
 void inner() {
