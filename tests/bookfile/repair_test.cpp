@@ -211,6 +211,19 @@ TEST_F(RepairTest, EscAtAKeyPollEndsTheScan) {
   EXPECT_EQ(read_file("AB00001.txt"), "");
 }
 
+TEST_F(RepairTest, OtherKeysAtAKeyPollAreDropped) {
+  // Typed during the scan, "A" must not answer the alert to come:
+  // the polls of records 1 and 2 take them, one each.
+  write_file("AB00001.txt", spliced(sound_book(), {{2, "00000002"}}));
+  term.ahead({'A', 'A'}).type("\rN");
+  auto result = repair();
+  EXPECT_FALSE(result.script_ended);
+  ASSERT_EQ(console().boxes.size(), 2u);
+  EXPECT_EQ(console().boxes[0].result, 1);
+  EXPECT_EQ(console().boxes[1].result, 2);
+  EXPECT_TRUE(file_exists("AB00002.txt"));
+}
+
 TEST_F(RepairTest, EscInABadDigitAlertClosesItOnly) {
   write_file("AB00001.txt", spliced(sound_book(), {{4, "123X5678\r\n"}, {6, "123X5678\r\n"}}));
   term.keys({kEsc}).ahead({kEsc});
