@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bookfile/book_file.h"
+#include "bookfile/plain_text.h"
 #include "bookfile/repair_fixture.h"
 #include "bookfile/text_basics.h"
 
@@ -16,6 +17,7 @@ namespace qv {
 namespace {
 
 using testing::difference;
+using testing::digit;
 using testing::record;
 using testing::sound_book;
 using testing::Splice;
@@ -28,76 +30,34 @@ struct Outcome {
   std::string copy;
 };
 
-bool digit(int ch) {
-  return ch >= '0' && ch <= '9';
-}
-
 // `line_end_answers`: the first letters of the buttons chosen at the
 // line-end alerts, one by one; "Continue" once they run out.
 Outcome model_repair(const std::string& file, const std::string& line_end_answers = "") {
   Outcome out;
-  std::string t = file.substr(0, 330000);
-  t.resize(std::min(t.find('\0'), t.size()));
-  t.resize(t.find_last_not_of(' ') + 1);
-  std::size_t book_end = t.size();  // where the fill begins
-  if (t.size() < 320002) t.append(320002 - t.size(), '0');
+  std::string book = file.substr(0, 330000);
+  book.resize(std::min(book.find('\0'), book.size()));
+  book.resize(book.find_last_not_of(' ') + 1);
+  testing::PlainText t(book, book.size() < 320002 ? 320002 - book.size() : 0, 320000);
 
   long detected = 0, repaired = 0;
   bool non_stop = false, aborted = false;
   std::size_t answers = 0;
   for (long n = 1; n <= kRecordCount && !aborted; ++n) {
-    const std::size_t s = static_cast<std::size_t>(n - 1) * 10;
-    auto at = [&](std::size_t p) {
-      return s + p - 1 < t.size() ? static_cast<unsigned char>(t[s + p - 1]) : -1;
-    };
-    auto erase = [&](std::size_t p, std::size_t count) {
-      std::size_t i = s + p - 1;
-      if (i >= t.size()) return;
-      count = std::min(count, t.size() - i);
-      t.erase(i, count);
-      if (i < book_end) book_end -= std::min(count, book_end - i);
-    };
-    auto insert = [&](std::size_t p, const std::string& text) {
-      std::size_t i = s + p - 1;
-      if (i >= t.size()) {
-        t += text;
-        return;
-      }
-      t.insert(i, text);
-      if (i < book_end) book_end += text.size();
-    };
-    auto replace = [&](std::size_t p) {
-      std::size_t i = s + p - 1;
-      if (i >= t.size())
-        t += '1';
-      else
-        t[i] = '1';
-    };
-
-    // Leading junk: deleted one by one, at most 10000, counted once.
-    if (!digit(at(1))) {
-      ++repaired;
-      std::size_t count = 0;
-      while (count < 10000 && s + count < t.size() && !digit(t[s + count])) ++count;
-      erase(1, count);
-    }
+    t.begin_record(static_cast<std::size_t>(n - 1) * 10);
+    // Leading junk: at most 10000 characters deleted, counted once.
+    if (t.erase_junk(10000)) ++repaired;
     // Bad digits, each position once, on the text as edited so far.
     bool bad = false;
     for (std::size_t p = 2; p <= 8; ++p) {
-      if (digit(at(p))) continue;
+      if (digit(t.at(p))) continue;
       bad = true;
       ++repaired;
-      if (p == 8 && !digit(at(9))) {
-        insert(8, "1");
-        continue;
-      }
-      // Deleted when the first CR from here on stands at 10 or 11.
-      std::size_t cr = t.find('\r', s + p - 1);
-      std::size_t cr_at = cr == std::string::npos ? 0 : cr - s + 1;
-      if (cr_at == 10 || cr_at == 11)
-        erase(p, 1);
+      if (p == 8 && !digit(t.at(9)))
+        t.insert(8, "1");
+      else if (t.next_cr(p) == 10 || t.next_cr(p) == 11)
+        t.erase(p);
       else
-        replace(p);
+        t.replace(p, '1');
     }
     if (bad) {
       ++detected;
@@ -107,8 +67,8 @@ Outcome model_repair(const std::string& file, const std::string& line_end_answer
       out.keys += '\r';
     }
     // The line end.
-    if (at(9) != '\r' || at(10) != '\n') {
-      insert(9, "\r\n");
+    if (t.at(9) != '\r' || t.at(10) != '\n') {
+      t.insert(9, "\r\n");
       ++detected;
       ++repaired;
       if (!non_stop && !bad) {
@@ -123,7 +83,7 @@ Outcome model_repair(const std::string& file, const std::string& line_end_answer
       }
     }
   }
-  if (!aborted && book_end > 320000) ++repaired;  // characters after the last record
+  if (!aborted && t.book_left()) ++repaired;  // characters after the last record
 
   if (detected == 0 && repaired == 0) {
     out.boxes.push_back("No errors detected.");
@@ -131,7 +91,7 @@ Outcome model_repair(const std::string& file, const std::string& line_end_answer
     return out;
   }
   out.copy_written = true;
-  out.copy = t.substr(0, 320000);
+  out.copy = t.take();
   if (out.copy.size() != 320000) {
     out.boxes.push_back("ERROR: " + right_aligned(static_cast<double>(out.copy.size()), 10) +
                         " bytes written.;(Faulty file: AB00002.txt)");

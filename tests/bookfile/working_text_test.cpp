@@ -5,68 +5,13 @@
 #include <random>
 #include <string>
 
+#include "bookfile/plain_text.h"
+
 namespace qv {
 namespace {
 
-bool digit(int ch) {
-  return ch >= '0' && ch <= '9';
-}
-
-// The working text as one plain string edited in place, everything behind
-// an edit moving with it. Where the book ends and its fill begins is kept
-// by hand: an edit before that place moves it.
-class PlainText {
- public:
-  PlainText(std::string book, std::size_t fill, std::size_t length)
-      : text_(std::move(book)), book_end_(text_.size()), length_(length) {
-    text_.append(fill, '0');
-  }
-  void begin_record(std::size_t start) { start_ = start; }
-  int at(std::size_t position) const {
-    std::size_t i = start_ + position - 1;
-    return i < text_.size() ? static_cast<unsigned char>(text_[i]) : WorkingText::kNone;
-  }
-  bool has(std::size_t count) const { return start_ + count <= text_.size(); }
-  std::string first(std::size_t count) const { return text_.substr(start_, count); }
-  void erase(std::size_t position) {
-    std::size_t i = start_ + position - 1;
-    if (i >= text_.size()) return;
-    text_.erase(i, 1);
-    if (i < book_end_) --book_end_;
-  }
-  bool erase_junk(std::size_t limit) {
-    if (digit(at(1))) return false;
-    for (std::size_t deleted = 0; deleted < limit && at(1) != WorkingText::kNone && !digit(at(1));
-         ++deleted)
-      erase(1);
-    return true;
-  }
-  void insert(std::size_t position, const std::string& text) {
-    std::size_t i = start_ + position - 1;
-    if (i >= text_.size()) {
-      text_ += text;
-      return;
-    }
-    text_.insert(i, text);
-    if (i < book_end_) book_end_ += text.size();
-  }
-  void replace(std::size_t position, char ch) {
-    std::size_t i = start_ + position - 1;
-    if (i >= text_.size())
-      text_ += ch;
-    else
-      text_[i] = ch;
-  }
-  // After the last record: whether characters of the book lie behind it.
-  bool book_left() const { return book_end_ > length_; }
-  std::string take() const { return text_.substr(0, length_); }
-
- private:
-  std::string text_;
-  std::size_t book_end_;
-  std::size_t length_;
-  std::size_t start_ = 0;
-};
+using testing::digit;
+using testing::PlainText;
 
 constexpr std::size_t kRecords = 6;
 constexpr std::size_t kLength = kRecords * 10;
