@@ -3,15 +3,13 @@
 // whole on the scripted terminal: form, one read, the scan with its key poll
 // of every docket, the summary and the closing key wait.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
+#include "bench_folder.h"
 #include "bookfile/book_file.h"
 #include "console/menu.h"
 #include "platform/console.h"
@@ -44,27 +42,14 @@ std::string realistic_book() {
   return book;
 }
 
-// A folder of its own holding the book, for the length of the run.
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "qvbench.XXXXXX").string();
-    if (::mkdtemp(templ.data()) == nullptr || ::chdir(templ.c_str()) != 0) std::abort();
-    path_ = templ;
+// The run's folder, holding the book, made on first use.
+void folder() {
+  static const bool written = [] {
+    bench_folder();
     std::ofstream(book_file_name(kPrefix), std::ios::binary) << realistic_book();
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::string path_;
-};
-
-BenchFolder& folder() {
-  static BenchFolder the_folder;
-  return the_folder;
+    return true;
+  }();
+  (void)written;
 }
 
 // Counts the times the screen is drawn: the key poll of each docket must
