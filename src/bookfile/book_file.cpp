@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "bookfile/text_basics.h"
 
@@ -15,18 +16,25 @@ const char* const kMonthForms[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 const char* const kTypeForms[] = {"---", "DRY", "LAU", "CUR", "MEN",
                                   "SPE", "SHO", "SUE", "PRE", "CAN"};
 
-// Bytes from `offset` of a book file opened shared for reading; empty when
-// it cannot be opened or the seek fails.
-std::string read_at(Files& files, const std::string& book_file, long offset, long length) {
-  if (offset < 0 || length <= 0) return "";
+// Bytes from `offset` of a book file opened shared for reading; nothing
+// when it cannot be opened, the seek fails or the read fails (a folder).
+std::optional<std::string> try_read_at(Files& files, const std::string& book_file, long offset,
+                                       long length) {
+  if (offset < 0) return std::nullopt;
   auto file = files.open(book_file, OpenMode::kRead);
-  if (!file || !file->seek(offset)) return "";
-  std::string text(static_cast<std::size_t>(length), '\0');
+  if (!file || !file->seek(offset)) return std::nullopt;
+  std::string text(static_cast<std::size_t>(std::max(length, 0L)), '\0');
   long count = file->read(text.data(), text.size());
-  text.resize(static_cast<std::size_t>(std::max(count, 0L)));
+  if (count < 0) return std::nullopt;
+  text.resize(static_cast<std::size_t>(count));
   // The text ends just before the first zero byte.
   text.resize(std::min(text.find('\0'), text.size()));
   return text;
+}
+
+std::string read_at(Files& files, const std::string& book_file, long offset, long length) {
+  if (length <= 0) return "";
+  return try_read_at(files, book_file, offset, length).value_or("");
 }
 
 std::string field(const std::string& record, std::size_t from, std::size_t count) {
@@ -73,6 +81,10 @@ std::string READRECORD(Files& files, const std::string& book_file, long n) {
 
 std::string READFILE(Files& files, const std::string& book_file, long length) {
   return read_at(files, book_file, 0, length);
+}
+
+std::optional<std::string> read_book_text(Files& files, const std::string& book_file) {
+  return try_read_at(files, book_file, 0, kBookSize);
 }
 
 bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::string& record) {

@@ -2,6 +2,7 @@
 // The book file: 32000 records of 10 bytes, eight ASCII digits and CR LF,
 // and the docket record codec. Every call opens the file, does one seek and
 // one read or write, and closes it again.
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
@@ -27,6 +28,10 @@ std::string BURSTDATA(const std::string& prefix, long docket, const std::string&
 std::string READRECORD(Files& files, const std::string& book_file, long n);
 // At most `length` bytes from the start, cut before a zero byte.
 std::string READFILE(Files& files, const std::string& book_file, long length = kBookSize);
+// The book text as READFILE gives it, or nothing when the book file cannot
+// be opened or read at all (gone, unreadable, a folder): the empty text of
+// READFILE cannot tell those from an empty file.
+std::optional<std::string> read_book_text(Files& files, const std::string& book_file);
 // Writes the 8 bytes of record n; no when the file cannot be opened, the
 // record does not lie wholly inside the file, or the write fell short.
 bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::string& record);

@@ -19,14 +19,13 @@ bool begin_option(Console& console, RunState& state, long option, std::string_vi
 
 bool read_whole_book(Console& console, const RunState& state, std::string& book) {
   QV_ROUTINE("READBOOK");
-  // The reading itself gives an empty text for a missing file as for an
-  // empty one; only an open tells them apart.
-  if (!console.files().open(state.book_file, OpenMode::kRead)) {
+  std::optional<std::string> text = read_book_text(console.files(), state.book_file);
+  if (!text) {
     console.tone(600, 5);
     message_box(console, "ERROR: Could not open " + state.book_file);
     return false;
   }
-  book = READFILE(console.files(), state.book_file);
+  book = std::move(*text);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "bookfile/faulty_files.h"
 #include "support/app_test.h"
 
@@ -112,6 +114,20 @@ TEST_F(BookFileTest, ReadFileLengths) {
   EXPECT_EQ(READFILE(files, "AB00001.txt", 12), book.substr(0, 12));
   write_file("AB00001.txt", book);
   EXPECT_EQ(READFILE(files, "AB00001.txt", 320001), book);
+}
+
+TEST_F(BookFileTest, BookTextTellsAMissingOrUnreadableFileFromAnEmptyOne) {
+  Files files;
+  EXPECT_FALSE(read_book_text(files, "AB00001.txt").has_value());
+  std::filesystem::create_directory("AB00001.txt");
+  EXPECT_FALSE(read_book_text(files, "AB00001.txt").has_value());
+  std::filesystem::remove("AB00001.txt");
+  write_file("AB00001.txt", "");
+  EXPECT_EQ(read_book_text(files, "AB00001.txt"), std::optional<std::string>(""));
+  std::string book = empty_book();
+  book[25] = '\0';
+  write_file("AB00001.txt", book + "  ");
+  EXPECT_EQ(read_book_text(files, "AB00001.txt"), std::optional<std::string>(book.substr(0, 25)));
 }
 
 TEST_F(BookFileTest, WriteRecordChangesOnlyItsEightBytes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -258,10 +259,12 @@ const OptionCase kOptions[] = {
 class BookGuards : public AppTest {};
 
 TEST_F(BookGuards, BookThatCannotBeOpenedIsReportedAndNothingIsPrinted) {
+  for (bool folder_in_its_place : {false, true})
   for (const OptionCase& c : kOptions) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (folder_in_its_place ? ", a folder in its place" : ", gone"));
     RunState state = state_with_book();
-    std::remove("AB00001.txt");
+    std::filesystem::remove_all("AB00001.txt");
+    if (folder_in_its_place) std::filesystem::create_directory("AB00001.txt");
     write_file("LPT1", "");
     console().boxes.clear();
     term.tones.clear();
