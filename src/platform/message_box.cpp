@@ -57,7 +57,7 @@ Layout lay_out(const std::vector<std::string>& lines, const std::vector<std::str
 }  // namespace
 
 int message_box(Console& console, std::string_view text, const std::vector<std::string>& given) {
-  QV_ROUTINE("ALERT");
+  QV_ROUTINE("MESSAGEBOX");
   std::vector<std::string> buttons = given.empty() ? std::vector<std::string>{"Ok"} : given;
   std::vector<std::string> lines = split_lines(text);
   Screen& screen = console.screen();

@@ -184,7 +184,7 @@ TEST_F(KeysTest, CancelKeysEndTheProgramWithTheCallChain) {
   };
   const Case cases[] = {{"key wait", 0, kAltC, "INNER("},      {"key wait", 0, kCtrlBreak, "INNER("},
                         {"key poll", 1, kAltC, "INNER("},      {"peek", 2, kCtrlBreak, "INNER("},
-                        {"form", 3, kAltC, "READFORM("},       {"message box", 4, kCtrlBreak, "ALERT("},
+                        {"form", 3, kAltC, "READFORM("},       {"message box", 4, kCtrlBreak, "MESSAGEBOX("},
                         {"any-key wait", 5, kAltC, "INNER("}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.read);
