@@ -11,8 +11,6 @@ namespace qv {
 
 namespace {
 
-const char* const kMonthForms[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 const char* const kTypeForms[] = {"---", "DRY", "LAU", "CUR", "MEN",
                                   "SPE", "SHO", "SUE", "PRE", "CAN"};
 
@@ -47,6 +45,12 @@ long record_offset(long n) {
 
 }  // namespace
 
+const char* month_name(long month) {
+  static const char* const kMonthForms[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  return month >= 1 && month <= 12 ? kMonthForms[month - 1] : "---";
+}
+
 std::string BUILDDATA(long day, long month, long type_code, long cents) {
   long day_code = std::clamp(day + 31 * (month - 1), 0L, 999L);
   long type = std::clamp(type_code, 0L, 9L);
@@ -61,13 +65,8 @@ std::string BURSTDATA(const std::string& prefix, long docket, const std::string&
   double day = std::fmod(day_code, 31.0);
   if (day == 0) day = 31;
   long month = std::lround((day_code - day) / 31.0) + 1;
-  std::string month_form;
-  if (day_code == 0)
-    month_form = "--";
-  else if (month >= 1 && month <= 12)
-    month_form = kMonthForms[month - 1];
-  else
-    month_form = "---";  // above 12, or below 1 from a negative day code: no date
+  // Above 12, or below 1 from a negative day code, is no date: "---".
+  std::string month_form = day_code == 0 ? "--" : month_name(month);
   long type = std::lround(number_at_start(field(record, 3, 1)));
   const char* type_form = type >= 0 && type <= 9 ? kTypeForms[type] : "---";
   double amount = number_at_start(field(record, 4, 4)) / 10.0;

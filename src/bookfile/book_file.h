@@ -19,6 +19,9 @@ inline std::string book_file_name(const std::string& prefix) {
   return prefix + "00001.txt";
 }
 
+// The month form of a docket line: "JAN" to "DEC" for 1 to 12, else "---".
+const char* month_name(long month);
+
 // A docket record from day, month, type code and cents. Each field is held
 // to what its digits can show, so the record is always 8 digits.
 std::string BUILDDATA(long day, long month, long type_code, long cents);

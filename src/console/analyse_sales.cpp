@@ -33,9 +33,6 @@ const char* const kTypeLabels[kTypeCodes] = {
     " Shoe repairs       ", " Suits              ", " Prepayments        ",
     " Cancelled          "};
 
-const char* const kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
 struct SalesTotals {
   std::array<long, kTypeCodes> count{};
   std::array<long long, kTypeCodes> amount{};
@@ -93,7 +90,7 @@ bool in_date_range(const std::string& record, long from_code, long to_code) {
 }
 
 std::string date_range_part(const DayMonth& date) {
-  return right_aligned(static_cast<double>(date.day), 2) + " " + kMonthNames[date.month - 1];
+  return right_aligned(static_cast<double>(date.day), 2) + " " + month_name(date.month);
 }
 
 void write_header(Console& console, const RunState& state, long from, long to, const DayMonth& dfrom,

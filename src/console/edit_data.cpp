@@ -23,9 +23,6 @@ namespace {
 // The largest amount the four-digit amount field can hold, in cents.
 constexpr long kMostCents = 99994;
 
-const char* const kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
 const char* const kCodeMenu[] = {
     "1 = Drycleaning          2 = Laundry",
     "3 = Curtains             4 = Mending",
@@ -73,7 +70,7 @@ bool ask_date_and_printer(Console& console, RunState& state, CaptureDate& date) 
   }
   date.day_code = BUILDDATA(date.day, date.month, 0, 0).substr(0, 3);
   console.say(4, 0, "       Date:  " + right_aligned(static_cast<double>(date.day), 2) + " " +
-                        kMonthNames[date.month - 1]);
+                        month_name(date.month));
 
   Form form(console);
   form.yes_no(5, 0, "Verify to printer? ", state.lPrint);
