@@ -1,28 +1,42 @@
-# The two commands of the project: make run and make test.
-BUILD ?= build
+# The commands of the project:
+#   make run      an optimised build of the program, started in the data folder
+#   make test     the sanitizer build with -Werror and every test
+#   make bench    an optimised build of the benchmarks, each one run
+# make run works in ~/.local/share/quorvan (made when missing) unless given
+# another folder: make run DATA=folder.
 JOBS ?= $(shell nproc)
+DATA ?= $(HOME)/.local/share/quorvan
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup build run test bench
+RUN_BUILD := build-release
+TEST_BUILD := build
+BENCH_BUILD := build-bench
 
-all: build
+.PHONY: all run test bench
 
-setup:
-	@bash scripts/setup.sh
+all: $(RUN_BUILD)/quorvan
 
-build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+# Configured and built on every call; CMake and make skip what is up to date.
+.PHONY: $(RUN_BUILD)/quorvan
+$(RUN_BUILD)/quorvan:
+	@bash scripts/setup.sh run
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF \
+	  -DBUILD_TESTING=OFF -DQV_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS)
 
-run: build
-	@mkdir -p run
-	@cd run && ../$(BUILD)/quorvan
+run: $(RUN_BUILD)/quorvan
+	@mkdir -p "$(DATA)"
+	@cd "$(DATA)" && "$(CURDIR)/$(RUN_BUILD)/quorvan"
 
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test:
+	@bash scripts/setup.sh test
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON \
+	  -DBUILD_TESTING=ON -DQV_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(TEST_BUILD) -j $(JOBS)
+	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: setup
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target bench_repair bench_scans
-	@./build-bench/bench/bench_repair
-	@./build-bench/bench/bench_scans
+bench:
+	@bash scripts/setup.sh bench
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF \
+	  -DBUILD_TESTING=OFF -DQV_BENCHMARKS=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Checks for the Debian packages the build and the tests need. As root the
-# missing ones are installed; otherwise the apt-get line is printed and the
-# build stops, so nobody is left guessing what to install.
+# Checks for the Debian packages that one make command needs:
+#
+#   scripts/setup.sh run     the program: compiler, CMake, ncursesw
+#   scripts/setup.sh test    the program, GoogleTest, GoogleMock, tmux
+#   scripts/setup.sh bench   the program and Google Benchmark
+#
+# As root the missing ones are installed; otherwise the apt-get line is
+# printed and the build stops, so nobody is left guessing what to install.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux locales)
+program=(g++ cmake make pkg-config libncurses-dev)
+case "${1:-run}" in
+  run) packages=("${program[@]}") ;;
+  test) packages=("${program[@]}" libgtest-dev libgmock-dev tmux) ;;
+  bench) packages=("${program[@]}" libbenchmark-dev) ;;
+  *) echo "setup: unknown command '$1' (run, test or bench)" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
