@@ -1,6 +1,6 @@
 # The commands of the project:
 #   make run      an optimised build of the program, started in the data folder
-#   make test     the sanitizer build with -Werror and every test
+#   make test     the sanitizer build with -Werror, every test, the format check
 #   make bench    an optimised build of the benchmarks, each one run
 # make run works in ~/.local/share/quorvan (made when missing) unless given
 # another folder: make run DATA=folder.
@@ -11,8 +11,9 @@ MAKEFLAGS += --no-print-directory
 RUN_BUILD := build-release
 TEST_BUILD := build
 BENCH_BUILD := build-bench
+FORMATTED = $(shell find src tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
-.PHONY: all run test bench
+.PHONY: all run test bench format-check format
 
 all: $(RUN_BUILD)/quorvan
 
@@ -34,9 +35,27 @@ test:
 	  -DBUILD_TESTING=ON -DQV_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) format-check
 
 bench:
 	@bash scripts/setup.sh bench
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF \
 	  -DBUILD_TESTING=OFF -DQV_BENCHMARKS=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench
+
+# Every source of the program, the tests and the benchmarks must be laid out
+# as .clang-format says: format-check names the files that differ and fails;
+# make format rewrites them.
+format-check:
+	@bash scripts/setup.sh test
+	@if out=$$(clang-format --dry-run -Werror $(FORMATTED) 2>&1); then \
+	  echo "format-check: $(words $(FORMATTED)) files as .clang-format lays them out"; \
+	else \
+	  printf '%s\n' "$$out" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/  \1/p' | uniq >&2; \
+	  echo "format-check: these files differ from .clang-format (make format rewrites them)" >&2; \
+	  exit 1; \
+	fi
+
+format:
+	@bash scripts/setup.sh test
+	@clang-format -i $(FORMATTED)

@@ -2,7 +2,7 @@
 # Checks for the Debian packages that one make command needs:
 #
 #   scripts/setup.sh run     the program: compiler, CMake, ncursesw
-#   scripts/setup.sh test    the program, GoogleTest, GoogleMock, tmux
+#   scripts/setup.sh test    the program, GoogleTest, GoogleMock, tmux, clang-format
 #   scripts/setup.sh bench   the program and Google Benchmark
 #
 # As root the missing ones are installed; otherwise the apt-get line is
@@ -11,7 +11,7 @@ set -euo pipefail
 program=(g++ cmake make pkg-config libncurses-dev)
 case "${1:-run}" in
   run) packages=("${program[@]}") ;;
-  test) packages=("${program[@]}" libgtest-dev libgmock-dev tmux) ;;
+  test) packages=("${program[@]}" libgtest-dev libgmock-dev tmux clang-format) ;;
   bench) packages=("${program[@]}" libbenchmark-dev) ;;
   *) echo "setup: unknown command '$1' (run, test or bench)" >&2; exit 2 ;;
 esac
