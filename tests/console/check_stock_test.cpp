@@ -108,6 +108,9 @@ struct RefusalCase {
   const char* prompt_after;  // the prompt asked again at row 5
 };
 
+// GoogleTest names a failing case by its name, not by its raw bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class RefusedNumbers : public CheckStockTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusedNumbers, LeaveThePromptOnItsRow) {

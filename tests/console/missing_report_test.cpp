@@ -94,6 +94,9 @@ struct PageCase {
   bool lone_rule;   // the closing rule stands alone behind the last form feed
 };
 
+// GoogleTest names a failing case by its name, not by its raw bytes.
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
 class ReportPages : public MissingReportTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(ReportPages, PagesHoldThirtyEntriesAndTheTotalCountsTheHeaders) {

@@ -74,6 +74,9 @@ struct RangeCase {
   int stuck_col = -1;
 };
 
+// GoogleTest names a failing case by its name, not by its raw bytes.
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
 class RangeAcceptance : public ReportRangesTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(RangeAcceptance, RangesAreAcceptedRefusedOrDropped) {
@@ -138,6 +141,8 @@ struct BackwardsCase {
   const char* name;
   std::vector<int> keys;  // up to the end of the first form
 };
+
+void PrintTo(const BackwardsCase& c, std::ostream* os) { *os << c.name; }
 
 class BackwardsFirstRange : public ReportRangesTest,
                             public ::testing::WithParamInterface<BackwardsCase> {};
