@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "platform/call_chain.h"
 #include "platform/clock.h"
@@ -18,19 +21,89 @@
 namespace qv {
 namespace {
 
-TEST(RealClock, GivesTodaysLocalDateAndTheSecondsSinceMidnight) {
+// The real clock under time zones of its own: the TZ of the run comes back
+// after each test.
+class RealClock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tz = std::getenv("TZ");
+    had_tz_ = tz != nullptr;
+    if (had_tz_) old_tz_ = tz;
+  }
+  void TearDown() override {
+    if (had_tz_) {
+      ::setenv("TZ", old_tz_.c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+  struct Reading {
+    Date date;
+    long seconds;
+  };
+
+  // The date and the seconds of one day under the zone `tz`; read again when
+  // that zone's midnight fell between them.
+  static Reading read_in(const char* tz) {
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+    Clock clock;
+    for (;;) {
+      long before = clock.seconds_since_midnight();
+      Date date = clock.today();
+      long after = clock.seconds_since_midnight();
+      if (before <= after) return {date, before};
+    }
+  }
+
+  // How far apart two times of day are, either way round midnight.
+  static long seconds_apart(long a, long b) {
+    long d = std::labs(a - b) % 86400;
+    return std::min(d, 86400 - d);
+  }
+
+  static std::chrono::sys_days day_of(const Date& d) {
+    return std::chrono::year{d.year} / d.month / d.day;
+  }
+
+ private:
+  bool had_tz_ = false;
+  std::string old_tz_;
+};
+
+TEST_F(RealClock, GivesACalendarDateAndATimeOfDay) {
   Clock clock;
   Date d = clock.today();
   long s = clock.seconds_since_midnight();
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  EXPECT_EQ(d.day, tm.tm_mday);
-  EXPECT_EQ(d.month, tm.tm_mon + 1);
-  EXPECT_EQ(d.year, tm.tm_year + 1900);
+  const std::chrono::year_month_day ymd{std::chrono::year{d.year},
+                                        std::chrono::month{static_cast<unsigned>(d.month)},
+                                        std::chrono::day{static_cast<unsigned>(d.day)}};
+  EXPECT_TRUE(ymd.ok()) << d.day << "/" << d.month << "/" << d.year;
+  EXPECT_GE(d.year, 2000);
   EXPECT_GE(s, 0);
   EXPECT_LT(s, 86400);
-  EXPECT_LE(std::labs(s - (tm.tm_hour * 3600L + tm.tm_min * 60L + tm.tm_sec)), 2);
+}
+
+TEST_F(RealClock, ReadsLocalTime) {
+  // Five hours east of UTC, its time of day is five hours on.
+  Reading utc = read_in("UTC0");
+  Reading east5 = read_in("<+05>-5");
+  EXPECT_LE(seconds_apart(east5.seconds, utc.seconds + 5 * 3600), 2)
+      << utc.seconds << " " << east5.seconds;
+
+  // Twelve hours west and twelve east show one time of day a calendar day
+  // apart. Read again when their common midnight fell between the two.
+  Reading west12{}, east12{};
+  do {
+    west12 = read_in("<-12>12");
+    east12 = read_in("<+12>-12");
+  } while (east12.seconds < west12.seconds);
+  EXPECT_LE(east12.seconds - west12.seconds, 2);
+  EXPECT_EQ((day_of(east12.date) - day_of(west12.date)).count(), 1)
+      << west12.date.day << "/" << west12.date.month << "/" << west12.date.year << " and "
+      << east12.date.day << "/" << east12.date.month << "/" << east12.date.year;
 }
 
 TEST(RealHostName, IsTheSystemsNameCutTo15Characters) {
