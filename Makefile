@@ -51,8 +51,13 @@ format-check:
 	@if out=$$(clang-format --dry-run -Werror $(FORMATTED) 2>&1); then \
 	  echo "format-check: $(words $(FORMATTED)) files as .clang-format lays them out"; \
 	else \
-	  printf '%s\n' "$$out" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/  \1/p' | uniq >&2; \
-	  echo "format-check: these files differ from .clang-format (make format rewrites them)" >&2; \
+	  files=$$(printf '%s\n' "$$out" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/  \1/p' | uniq); \
+	  if [ -n "$$files" ]; then \
+	    printf '%s\n' "$$files" >&2; \
+	    echo "format-check: these files differ from .clang-format (make format rewrites them)" >&2; \
+	  else \
+	    printf '%s\n' "$$out" >&2; \
+	  fi; \
 	  exit 1; \
 	fi
 
