@@ -128,8 +128,11 @@ std::unique_ptr<File> Files::create(std::string_view name, bool exclusive) {
     last_error_ = ENOENT;
     return nullptr;
   }
-  int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
-  if (exclusive) flags |= O_EXCL;  // with O_CREAT this refuses links as well
+  // A symbolic link planted under the name would make the program empty and
+  // write a file somewhere else: a link is refused (ELOOP) and its target
+  // left as it is. With O_EXCL any existing name is refused, links included.
+  int flags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+  if (exclusive) flags |= O_EXCL;
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     last_error_ = errno;

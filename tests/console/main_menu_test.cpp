@@ -192,5 +192,15 @@ TEST_F(MainMenu, SettingsFileHoldsThePrefixAndEndMark) {
   EXPECT_EQ(read_file("FRONTDES.cfg"), "XY\x1A");
 }
 
+TEST_F(MainMenu, SettingsFileThatIsALinkIsNotWrittenThrough) {
+  std::filesystem::create_directory("elsewhere");
+  write_file("elsewhere/kept", "kept");
+  std::filesystem::create_symlink("elsewhere/kept", "FRONTDES.cfg");
+  RunResult r = run([&] { write_settings(console(), "XY"); });
+  EXPECT_FALSE(r.program_ended || r.script_ended);
+  EXPECT_TRUE(console().boxes.empty());  // a failed write is not reported
+  EXPECT_EQ(read_file("elsewhere/kept"), "kept");
+}
+
 }  // namespace
 }  // namespace qv

@@ -147,6 +147,51 @@ TEST_F(FilesTest, ExclusiveCreateRefusesAnyExistingName) {
   EXPECT_EQ(files.last_error(), 0);
 }
 
+// A link planted under a name the program creates or empties must not let
+// it empty or write the file the link points to, wherever that is.
+TEST_F(FilesTest, CreateNeverGoesThroughALink) {
+  ::mkdir("elsewhere", 0755);
+  write_file("elsewhere/kept", "kept contents");
+  write_file("beside", "beside contents");
+  struct Case {
+    const char* name;
+    const char* link_to;
+    const char* target;  // the file behind the link, or what it would create
+    const char* before;  // its contents, nullptr when it does not exist
+  } cases[] = {
+      {"to a file outside the folder", "elsewhere/kept", "elsewhere/kept", "kept contents"},
+      {"to a file in the folder", "beside", "beside", "beside contents"},
+      {"dangling", "elsewhere/new", "elsewhere/new", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink("report.prn");
+    ASSERT_EQ(::symlink(c.link_to, "report.prn"), 0);
+    for (bool exclusive : {false, true}) {
+      EXPECT_EQ(files.create("report.prn", exclusive), nullptr);
+      EXPECT_NE(files.last_error(), 0);
+    }
+    if (c.before != nullptr) {
+      EXPECT_EQ(read_file(c.target), c.before);
+    } else {
+      EXPECT_FALSE(file_exists(c.target));
+    }
+  }
+}
+
+// A book kept elsewhere on purpose is reached through its link.
+TEST_F(FilesTest, OpenGoesThroughALink) {
+  ::mkdir("elsewhere", 0755);
+  write_file("elsewhere/AB00001.txt", "0123456789");
+  ASSERT_EQ(::symlink("elsewhere/AB00001.txt", "AB00001.txt"), 0);
+  auto f = files.open("AB00001.txt", OpenMode::kReadWrite);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->seek(2));
+  EXPECT_EQ(f->write("ab", 2), 2);
+  f.reset();
+  EXPECT_EQ(read_file("elsewhere/AB00001.txt"), "01ab456789");
+}
+
 TEST_F(FilesTest, RenameMovesToAFreeName) {
   write_file("from", "contents");
   EXPECT_TRUE(files.rename("from", "to"));

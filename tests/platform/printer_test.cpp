@@ -226,6 +226,23 @@ TEST_F(PrinterTest, FailedReportFileFallsBackToThePrinter) {
   }
 }
 
+// A link planted as "report.prn" is not followed: the report file counts
+// as one that cannot be created, and the link's target keeps its contents.
+TEST_F(PrinterTest, ReportFileThatIsALinkCannotBeCreated) {
+  ::mkdir("elsewhere", 0755);
+  write_file("elsewhere/kept", "kept");
+  ASSERT_EQ(::symlink("elsewhere/kept", "report.prn"), 0);
+  write_file("LPT1", "");
+  term.type("D");
+  run([&] { job(kReportFileName); });
+  ASSERT_EQ(console().boxes.size(), 1u);
+  EXPECT_EQ(console().boxes[0].text,
+            "Error TERM/2014  Create error: report.prn;(DOS Error " + std::to_string(ELOOP) + ")");
+  EXPECT_EQ(read_file("elsewhere/kept"), "kept");
+  EXPECT_EQ(read_file("LPT1"), "\r\nfirst+\r\nsecond");
+  expect_idle();
+}
+
 // "Quit" ends the program with exit code 1 and the box's text and the chain
 // of active calls, innermost first, for standard error.
 TEST_F(PrinterTest, QuitEndsTheProgramWithTheCallChain) {
