@@ -15,6 +15,9 @@ RunState start_up(Console& console);
 
 // The workstation name for the settings file.
 std::string USERNAME(Console& console);
+// The settings file of a workstation: its name made safe as a file name in
+// the current folder ("/" and a leading "." become "_"), then ".cfg".
+std::string settings_file_name(std::string user_name);
 // Writes the settings file with the current prefix.
 void write_settings(Console& console, const std::string& prefix);
 
