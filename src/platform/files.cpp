@@ -113,10 +113,22 @@ std::unique_ptr<File> Files::open(std::string_view name, OpenMode mode) {
     last_error_ = ENOENT;
     return nullptr;
   }
+  // The printer may be a FIFO to a spooler: with nobody reading it, a plain
+  // open would wait for a reader for ever. Opened without waiting, it fails
+  // at once (ENXIO); once open, writes wait for the reader as usual.
+  if (mode == OpenMode::kAppend) flags |= O_NONBLOCK;
   int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) {
     last_error_ = errno;
     return nullptr;
+  }
+  if (mode == OpenMode::kAppend) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      last_error_ = errno;
+      ::close(fd);
+      return nullptr;
+    }
   }
   last_error_ = 0;
   return std::make_unique<PosixFile>(fd);

@@ -1,11 +1,13 @@
 // File operations in the current directory, names used exactly as given.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "support/app_test.h"
 
@@ -107,6 +109,35 @@ TEST_F(FilesTest, AppendWritesAtTheEnd) {
   EXPECT_EQ(f->write("new", 3), 3);
   f.reset();
   EXPECT_EQ(read_file("LPT1"), "oldnew");
+}
+
+// Opening the printer does not wait for a reader, but writing to it does:
+// more than a pipe holds arrives whole at a slow reader.
+TEST_F(FilesTest, AppendToAFifoOpensWithoutWaitingAndWritesWaitForTheReader) {
+  ASSERT_EQ(::mkfifo("LPT1", 0600), 0);
+  EXPECT_EQ(files.open("LPT1", OpenMode::kAppend), nullptr);
+  EXPECT_EQ(files.last_error(), ENXIO);
+
+  const int reader = ::open("LPT1", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto f = files.open("LPT1", OpenMode::kAppend);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);  // the reader waits for data
+  std::string received;
+  std::thread slow_reader([&] {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(reader, buffer, sizeof buffer)) > 0) {
+      received.append(buffer, static_cast<std::size_t>(n));
+      ::usleep(200);
+    }
+  });
+  const std::string bytes(300000, 'x');
+  EXPECT_EQ(f->write(bytes.data(), bytes.size()), static_cast<long>(bytes.size()));
+  f.reset();
+  slow_reader.join();
+  ::close(reader);
+  EXPECT_EQ(received.size(), bytes.size());
 }
 
 TEST_F(FilesTest, CreateMakesANewEmptyFileOrEmptiesAnOldOne) {
