@@ -38,7 +38,7 @@ void check_stock(Console& console, RunState& state);
 // Options 3 to 7 refuse to start without a current book: a 600 Hz tone for
 // 5 ticks, the box "Data invalid." and nMenuOption 2. True when a book is
 // current and the option may go on. Each option clears its screen (or not)
-// itself before calling this, as its own steps say.
+// itself before calling this.
 bool require_book(Console& console, RunState& state);
 
 }  // namespace qv
