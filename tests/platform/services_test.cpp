@@ -118,5 +118,17 @@ TEST(CallChain, HoldsTheActiveRoutinesInnermostFirst) {
   EXPECT_TRUE(CallChain::frames().empty());
 }
 
+TEST(CallChain, TextNamesEachRoutineWithItsLineInnermostFirst) {
+  EXPECT_EQ(CallChain::text("at ", ", ", "."), "");
+  QV_ROUTINE("OUTER");
+  CallChain::at(7);
+  {
+    QV_ROUTINE("INNER");
+    CallChain::at(42);
+    EXPECT_EQ(CallChain::text("at ", ", from ", "!"), "at INNER(42)!, from OUTER(7)!");
+  }
+  EXPECT_EQ(CallChain::text("at ", ", from ", "!"), "at OUTER(7)!");
+}
+
 }  // namespace
 }  // namespace qv
