@@ -58,10 +58,10 @@ class Printer {
 // The frame of every print job, around the job's own lines. Made, it opens
 // the target (with the error handler box on failure), then turns screen
 // echo off and printing on, so the job's line output goes to the target
-// alone. Destroyed, it turns printing off, closes
-// the target (the name becomes "LPT1" again) and turns screen echo back on,
-// so nothing of a job lasts beyond it. Only "Quit" in the error handler box
-// leaves a job in between, and that ends the program.
+// alone. Destroyed, it turns printing off, closes the target (the name
+// becomes "LPT1" again) and turns screen echo back on, so nothing of a job
+// lasts beyond it. Only "Quit" in the error handler box leaves a job in
+// between, and that ends the program.
 class PrintJob {
  public:
   PrintJob(Console& console, std::string_view target);
