@@ -69,9 +69,10 @@ TEST_F(RealShell, RunsTheCommandThroughShAndWaitsForIt) {
 volatile std::sig_atomic_t interrupts = 0;
 void count_interrupt(int) { interrupts = interrupts + 1; }
 
-// Ctrl+C or Ctrl+\ typed while the print utility runs reach the whole
-// foreground group: the utility stops, the program waits on and carries on
-// with its own handlers as before.
+// SIGINT or SIGQUIT sent to the program as well as to the print utility
+// (with no terminal to hand to the utility, its keys reach both): the
+// utility stops, the program waits on and carries on with its own handlers
+// as before. On a terminal the keys reach the utility alone (tests/e2e).
 TEST_F(RealShell, InterruptKeysDuringTheCommandStopTheCommandNotTheProgram) {
   struct sigaction mine {}, before_int {}, before_quit {};
   mine.sa_handler = count_interrupt;
