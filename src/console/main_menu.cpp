@@ -81,9 +81,20 @@ std::string USERNAME(Console& console) {
   return trim_trailing_blanks(name.substr(0, 8));
 }
 
+std::string settings_file_name(std::string user_name) {
+  // The computer name is whatever the system was given: a "/" in it would
+  // put the file in another folder, and a leading "." would make it a
+  // hidden file that the existence test never finds, so the remembered
+  // book would be lost at every start.
+  for (char& c : user_name)
+    if (c == '/') c = '_';
+  if (!user_name.empty() && user_name.front() == '.') user_name.front() = '_';
+  return user_name + ".cfg";
+}
+
 void write_settings(Console& console, const std::string& prefix) {
   QV_ROUTINE("WRITESETTINGS");
-  std::unique_ptr<File> file = console.files().create(USERNAME(console) + ".cfg");
+  std::unique_ptr<File> file = console.files().create(settings_file_name(USERNAME(console)));
   if (!file) return;  // not reported: the next start finds the old book or none
   if (file->write(prefix.data(), prefix.size()) == static_cast<long>(prefix.size())) {
     file->write(&kEndOfFile, 1);
@@ -96,7 +107,7 @@ RunState start_up(Console& console) {
   console.set_colour(kWhiteOnBlue);
   state.cDate = date_text(console.clock().today()).substr(0, 5);
 
-  const std::string settings = USERNAME(console) + ".cfg";
+  const std::string settings = settings_file_name(USERNAME(console));
   if (console.files().exists(settings)) {
     state.cPrefix = read_settings(console, settings);
     state.book_file = book_file_name(state.cPrefix);

@@ -15,6 +15,9 @@ RunState start_up(Console& console);
 
 // The workstation name for the settings file.
 std::string USERNAME(Console& console);
+// The settings file of a workstation: its name made safe as a file name in
+// the current folder ("/" and a leading "." become "_"), then ".cfg".
+std::string settings_file_name(std::string user_name);
 // Writes the settings file with the current prefix.
 void write_settings(Console& console, const std::string& prefix);
 
@@ -35,7 +38,7 @@ void check_stock(Console& console, RunState& state);
 // Options 3 to 7 refuse to start without a current book: a 600 Hz tone for
 // 5 ticks, the box "Data invalid." and nMenuOption 2. True when a book is
 // current and the option may go on. Each option clears its screen (or not)
-// itself before calling this, as its own steps say.
+// itself before calling this.
 bool require_book(Console& console, RunState& state);
 
 }  // namespace qv

@@ -22,4 +22,18 @@ void CallChain::at(int line) {
   if (!stack().empty()) stack().back().line = line;
 }
 
+std::string CallChain::text(std::string_view first, std::string_view other,
+                            std::string_view after) {
+  std::string out;
+  bool innermost = true;
+  for (const CallFrame& frame : frames()) {
+    out += innermost ? first : other;
+    out += frame.name;
+    out += "(" + std::to_string(frame.line) + ")";
+    out += after;
+    innermost = false;
+  }
+  return out;
+}
+
 }  // namespace qv

@@ -2,6 +2,7 @@
 // The chain of active calls, written to standard error when the program is
 // cancelled or the operator chooses "Quit" in the error handler box.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -19,6 +20,10 @@ class CallChain {
   static void pop();
   // Moves the innermost frame's line on, to the call that is being made.
   static void at(int line);
+  // The chain as text for standard error, innermost first: each routine as
+  // its name and its line in brackets, "NAME(12)", the innermost after
+  // `first`, every other after `other`, and `after` behind each one.
+  static std::string text(std::string_view first, std::string_view other, std::string_view after);
 };
 
 class CallScope {

@@ -97,16 +97,7 @@ void Console::any_key_wait() {
 }
 
 void Console::cancel() {
-  std::string text = "Cancelled at: ";
-  bool first = true;
-  for (const CallFrame& frame : CallChain::frames()) {
-    if (!first) text += "\r\nCalled from ";
-    text += frame.name;
-    text += "(" + std::to_string(frame.line) + ")";
-    first = false;
-  }
-  text += "\r\n";
-  throw ProgramEnd{1, text};
+  throw ProgramEnd{1, "Cancelled at: " + CallChain::text("", "\r\nCalled from ", "") + "\r\n"};
 }
 
 }  // namespace qv

@@ -113,10 +113,22 @@ std::unique_ptr<File> Files::open(std::string_view name, OpenMode mode) {
     last_error_ = ENOENT;
     return nullptr;
   }
+  // The printer may be a FIFO to a spooler: with nobody reading it, a plain
+  // open would wait for a reader for ever. Opened without waiting, it fails
+  // at once (ENXIO); once open, writes wait for the reader as usual.
+  if (mode == OpenMode::kAppend) flags |= O_NONBLOCK;
   int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) {
     last_error_ = errno;
     return nullptr;
+  }
+  if (mode == OpenMode::kAppend) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      last_error_ = errno;
+      ::close(fd);
+      return nullptr;
+    }
   }
   last_error_ = 0;
   return std::make_unique<PosixFile>(fd);
@@ -128,8 +140,11 @@ std::unique_ptr<File> Files::create(std::string_view name, bool exclusive) {
     last_error_ = ENOENT;
     return nullptr;
   }
-  int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
-  if (exclusive) flags |= O_EXCL;  // with O_CREAT this refuses links as well
+  // A symbolic link planted under the name would make the program empty and
+  // write a file somewhere else: a link is refused (ELOOP) and its target
+  // left as it is. With O_EXCL any existing name is refused, links included.
+  int flags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+  if (exclusive) flags |= O_EXCL;
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     last_error_ = errno;

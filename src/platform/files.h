@@ -26,10 +26,12 @@ class Files {
   // with "." and directories never count.
   virtual bool exists(std::string_view pattern);
   // Opens an existing file, shared, never creating it. kAppend writes at the
-  // end (the printer). Null on failure, with last_error() set.
+  // end (the printer) and never waits in the open: a FIFO that nobody reads
+  // fails at once. Null on failure, with last_error() set.
   virtual std::unique_ptr<File> open(std::string_view name, OpenMode mode);
-  // Creates a new empty file, or truncates an existing one; with `exclusive`
-  // it fails when any file of that name exists, links included.
+  // Creates a new empty file, or truncates an existing one; never through a
+  // symbolic link, which fails and leaves the link's target untouched. With
+  // `exclusive` it fails when any file of that name exists, links included.
   virtual std::unique_ptr<File> create(std::string_view name, bool exclusive = false);
   // Never replaces an existing file, the file's own name included.
   virtual bool rename(std::string_view from, std::string_view to);

@@ -17,12 +17,7 @@ enum ErrorChoice { kQuit = 1, kRetry = 2, kDefault = 3 };
 std::string quit_text(const std::string& first_line, const std::string& second_line) {
   std::string out = "\r\n" + first_line;
   if (!second_line.empty()) out += " " + second_line;
-  for (const CallFrame& frame : CallChain::frames()) {
-    out += "\r\nCalled from ";
-    out += frame.name;
-    out += "(" + std::to_string(frame.line) + ")  ";
-  }
-  return out;
+  return out + CallChain::text("\r\nCalled from ", "\r\nCalled from ", "  ");
 }
 }  // namespace
 

@@ -27,11 +27,15 @@ class Printer {
   void close();
   bool printing() const { return printing_; }
   void set_printing(bool on) { printing_ = on; }
-  // Bytes for the target while printing is on (line output sends CR LF first).
+  // Bytes for the target while printing is on (line output sends CR LF
+  // first). When no target is open but a name is set (the job's open was
+  // answered "Default"), the open is tried once more first.
   void send(std::string_view bytes);
-  // n empty lines, then a line holding GS V 1.
+  // n empty lines, then a line holding GS V 1, the receipt printer's cut.
   void paper_cut(int empty_lines);
-  // Hands the terminal to "prfile32 report.prn" and waits for it.
+  // Hands the terminal to "prfile32 report.prn", waits for it and takes the
+  // terminal back; what the utility wrote stays on the screen until the
+  // program draws over it.
   void run_print_utility();
 
   const std::string& target_name() const { return name_; }
@@ -39,7 +43,9 @@ class Printer {
 
  private:
   // Tries to open under the current name, with the error handler box on
-  // failure. `late` is the late open: "Default" then leaves no name at all.
+  // failure until a button other than "Retry" is chosen. `late` is the
+  // retry at a job's first output: "Default" there leaves no name at all,
+  // so the rest of the job is dropped without another box.
   void open_target(bool late);
 
   Console& console_;
@@ -49,7 +55,13 @@ class Printer {
   bool printing_ = false;
 };
 
-// A print job's steps 1 to 3 and 5 to 7 around the job's own lines.
+// The frame of every print job, around the job's own lines. Made, it opens
+// the target (with the error handler box on failure), then turns screen
+// echo off and printing on, so the job's line output goes to the target
+// alone. Destroyed, it turns printing off, closes the target (the name
+// becomes "LPT1" again) and turns screen echo back on, so nothing of a job
+// lasts beyond it. Only "Quit" in the error handler box leaves a job in
+// between, and that ends the program.
 class PrintJob {
  public:
   PrintJob(Console& console, std::string_view target);

@@ -8,7 +8,9 @@ namespace qv {
 class Shell {
  public:
   virtual ~Shell() = default;
-  // Waits for the command; its result is not looked at by the program.
+  // Waits for the command; its result is not looked at by the program. On
+  // the program's terminal the command runs as a foreground job of its own,
+  // so that the keys that send signals reach it alone.
   virtual void run(const std::string& command_line);
 };
 

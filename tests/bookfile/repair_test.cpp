@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "bookfile/book_file.h"
@@ -326,14 +329,39 @@ TEST_F(RepairTest, ShortWriteOfTheCopy) {
 }
 
 TEST_F(RepairTest, CopyThatCannotBeCreated) {
-  write_file("AB00001.txt", spliced(sound_book(), {{4, "00000004"}}));
-  ASSERT_EQ(::mkdir("AB00002.txt", 0777), 0);
-  term.type("\r\r");
-  auto result = repair();
-  EXPECT_FALSE(result.script_ended);
-  EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record     4",
-                                                   "ERROR: Could not create AB00002.txt"}));
-  EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
+  // A folder under the copy's name, or a link planted there: the link's
+  // target must not be emptied or written.
+  ::mkdir("elsewhere", 0777);
+  struct Case {
+    const char* name;
+    std::function<void()> lay_out;
+  } cases[] = {
+      {"a folder", [] { ASSERT_EQ(::mkdir("AB00002.txt", 0777), 0); }},
+      {"a link to a file", [this] {
+         write_file("elsewhere/kept", "kept");
+         ASSERT_EQ(::symlink("elsewhere/kept", "AB00002.txt"), 0);
+       }},
+      {"a dangling link", [] { ASSERT_EQ(::symlink("elsewhere/new", "AB00002.txt"), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("AB00002.txt");
+    std::filesystem::remove("elsewhere/kept");
+    console().boxes.clear();
+    term.tones.clear();
+    c.lay_out();
+    write_file("AB00001.txt", spliced(sound_book(), {{4, "00000004"}}));
+    term.type("\r\r");
+    auto result = repair();
+    EXPECT_FALSE(result.script_ended);
+    EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record     4",
+                                                     "ERROR: Could not create AB00002.txt"}));
+    EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
+    if (file_exists("elsewhere/kept")) {
+      EXPECT_EQ(read_file("elsewhere/kept"), "kept");
+    }
+    EXPECT_FALSE(file_exists("elsewhere/new"));
+  }
 }
 
 TEST_F(RepairTest, WorkingTextThatRunsShort) {

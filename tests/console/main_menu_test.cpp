@@ -192,5 +192,50 @@ TEST_F(MainMenu, SettingsFileHoldsThePrefixAndEndMark) {
   EXPECT_EQ(read_file("FRONTDES.cfg"), "XY\x1A");
 }
 
+TEST(SettingsFileName, StaysInTheFolderAndIsNeverHidden) {
+  struct Case {
+    const char* user;
+    const char* file;
+  } cases[] = {
+      {"FRONTDES", "FRONTDES.cfg"}, {"user", "user.cfg"},   {"../qvx", "_._qvx.cfg"},
+      {"a/b", "a_b.cfg"},           {"/", "_.cfg"},         {".hid", "_hid.cfg"},
+      {".", "_.cfg"},               {"..", "_..cfg"},       {"till.2", "till.2.cfg"},
+      {"@till", "@till.cfg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(settings_file_name(c.user), c.file) << '"' << c.user << '"';
+}
+
+// The book chosen on a workstation with an awkward name is written to a
+// file in the folder and found again at the next start.
+TEST_F(MainMenu, AwkwardComputerNamesKeepTheirBook) {
+  struct Case {
+    const char* host;
+    const char* file;
+  } cases[] = {{"../qvx", "_._qvx.cfg"}, {".hidden", "_hidden.cfg"}, {"/srv/pc", "_srv_pc.cfg"}};
+  with_book("AB");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    FixedHostName fixed(c.host);
+    Console local(term, console().files(), clock, fixed, shell);
+    write_settings(local, "AB");
+    EXPECT_EQ(read_file(c.file), "AB\x1A");
+    RunState state = start_up(local);
+    EXPECT_EQ(state.cPrefix, "AB");
+    EXPECT_EQ(state.nMenuOption, 3);
+  }
+  EXPECT_FALSE(file_exists("../qvx.cfg"));
+  EXPECT_FALSE(file_exists(".hidden.cfg"));
+}
+
+TEST_F(MainMenu, SettingsFileThatIsALinkIsNotWrittenThrough) {
+  std::filesystem::create_directory("elsewhere");
+  write_file("elsewhere/kept", "kept");
+  std::filesystem::create_symlink("elsewhere/kept", "FRONTDES.cfg");
+  RunResult r = run([&] { write_settings(console(), "XY"); });
+  EXPECT_FALSE(r.program_ended || r.script_ended);
+  EXPECT_TRUE(console().boxes.empty());  // a failed write is not reported
+  EXPECT_EQ(read_file("elsewhere/kept"), "kept");
+}
+
 }  // namespace
 }  // namespace qv

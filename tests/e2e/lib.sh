@@ -5,6 +5,8 @@
 #   e2e_make_book AB              # AB00001.txt, 32000 empty records
 #   e2e_remember AB               # the settings file of this host names book AB
 #   e2e_start                     # the program in tmux, 80x24, in $E2E_DATA
+#   E2E_LAUNCHER="cmd args"       # before e2e_start: run.sh starts the program
+#                                 # as `cmd args PROGRAM` (a shop's launcher)
 #   e2e_wait_for "Select function"        # anywhere on the screen
 #   e2e_wait_at 14 18 "3"                 # at (row,col), both counted from 0
 #   e2e_expect_at 11 62 "Data invalid"    # at (row,col) now
@@ -40,6 +42,7 @@ E2E_PROGRAM=""
 E2E_SOCKET=""
 E2E_RC=""
 E2E_STDERR=""
+E2E_LAUNCHER=""
 
 _e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
 
@@ -98,7 +101,7 @@ EOF
   cat >"$E2E_ROOT/run.sh" <<EOF
 cd "$E2E_DATA" || exit 99
 stty -g >"$E2E_ROOT/tty_before"
-"$E2E_PROGRAM" 2>"$E2E_ROOT/stderr"
+$E2E_LAUNCHER "$E2E_PROGRAM" 2>"$E2E_ROOT/stderr"
 echo \$? >"$E2E_ROOT/rc.tmp"
 stty -g >"$E2E_ROOT/tty_after"
 mv "$E2E_ROOT/rc.tmp" "$E2E_ROOT/rc"
@@ -280,6 +283,12 @@ e2e_stop() {
   rm -f "$E2E_ROOT/rc" "$E2E_ROOT/rc.tmp" "$E2E_ROOT/stderr" "$E2E_ROOT/tty_before" "$E2E_ROOT/tty_after"
   E2E_RC=""
   E2E_STDERR=""
+}
+
+# e2e_skip REASON: the machine cannot run this script (ctest counts it as skipped).
+e2e_skip() {
+  echo "SKIP: $(basename "$0"): $*"
+  exit 77
 }
 
 # e2e_pass: the script's last word.

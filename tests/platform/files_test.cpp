@@ -1,11 +1,13 @@
 // File operations in the current directory, names used exactly as given.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "support/app_test.h"
 
@@ -109,6 +111,35 @@ TEST_F(FilesTest, AppendWritesAtTheEnd) {
   EXPECT_EQ(read_file("LPT1"), "oldnew");
 }
 
+// Opening the printer does not wait for a reader, but writing to it does:
+// more than a pipe holds arrives whole at a slow reader.
+TEST_F(FilesTest, AppendToAFifoOpensWithoutWaitingAndWritesWaitForTheReader) {
+  ASSERT_EQ(::mkfifo("LPT1", 0600), 0);
+  EXPECT_EQ(files.open("LPT1", OpenMode::kAppend), nullptr);
+  EXPECT_EQ(files.last_error(), ENXIO);
+
+  const int reader = ::open("LPT1", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto f = files.open("LPT1", OpenMode::kAppend);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);  // the reader waits for data
+  std::string received;
+  std::thread slow_reader([&] {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(reader, buffer, sizeof buffer)) > 0) {
+      received.append(buffer, static_cast<std::size_t>(n));
+      ::usleep(200);
+    }
+  });
+  const std::string bytes(300000, 'x');
+  EXPECT_EQ(f->write(bytes.data(), bytes.size()), static_cast<long>(bytes.size()));
+  f.reset();
+  slow_reader.join();
+  ::close(reader);
+  EXPECT_EQ(received.size(), bytes.size());
+}
+
 TEST_F(FilesTest, CreateMakesANewEmptyFileOrEmptiesAnOldOne) {
   auto f = files.create("fresh");
   ASSERT_NE(f, nullptr);
@@ -145,6 +176,51 @@ TEST_F(FilesTest, ExclusiveCreateRefusesAnyExistingName) {
   auto f = files.create("new one", true);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(files.last_error(), 0);
+}
+
+// A link planted under a name the program creates or empties must not let
+// it empty or write the file the link points to, wherever that is.
+TEST_F(FilesTest, CreateNeverGoesThroughALink) {
+  ::mkdir("elsewhere", 0755);
+  write_file("elsewhere/kept", "kept contents");
+  write_file("beside", "beside contents");
+  struct Case {
+    const char* name;
+    const char* link_to;
+    const char* target;  // the file behind the link, or what it would create
+    const char* before;  // its contents, nullptr when it does not exist
+  } cases[] = {
+      {"to a file outside the folder", "elsewhere/kept", "elsewhere/kept", "kept contents"},
+      {"to a file in the folder", "beside", "beside", "beside contents"},
+      {"dangling", "elsewhere/new", "elsewhere/new", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink("report.prn");
+    ASSERT_EQ(::symlink(c.link_to, "report.prn"), 0);
+    for (bool exclusive : {false, true}) {
+      EXPECT_EQ(files.create("report.prn", exclusive), nullptr);
+      EXPECT_NE(files.last_error(), 0);
+    }
+    if (c.before != nullptr) {
+      EXPECT_EQ(read_file(c.target), c.before);
+    } else {
+      EXPECT_FALSE(file_exists(c.target));
+    }
+  }
+}
+
+// A book kept elsewhere on purpose is reached through its link.
+TEST_F(FilesTest, OpenGoesThroughALink) {
+  ::mkdir("elsewhere", 0755);
+  write_file("elsewhere/AB00001.txt", "0123456789");
+  ASSERT_EQ(::symlink("elsewhere/AB00001.txt", "AB00001.txt"), 0);
+  auto f = files.open("AB00001.txt", OpenMode::kReadWrite);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->seek(2));
+  EXPECT_EQ(f->write("ab", 2), 2);
+  f.reset();
+  EXPECT_EQ(read_file("elsewhere/AB00001.txt"), "01ab456789");
 }
 
 TEST_F(FilesTest, RenameMovesToAFreeName) {

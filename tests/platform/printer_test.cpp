@@ -226,6 +226,23 @@ TEST_F(PrinterTest, FailedReportFileFallsBackToThePrinter) {
   }
 }
 
+// A link planted as "report.prn" is not followed: the report file counts
+// as one that cannot be created, and the link's target keeps its contents.
+TEST_F(PrinterTest, ReportFileThatIsALinkCannotBeCreated) {
+  ::mkdir("elsewhere", 0755);
+  write_file("elsewhere/kept", "kept");
+  ASSERT_EQ(::symlink("elsewhere/kept", "report.prn"), 0);
+  write_file("LPT1", "");
+  term.type("D");
+  run([&] { job(kReportFileName); });
+  ASSERT_EQ(console().boxes.size(), 1u);
+  EXPECT_EQ(console().boxes[0].text,
+            "Error TERM/2014  Create error: report.prn;(DOS Error " + std::to_string(ELOOP) + ")");
+  EXPECT_EQ(read_file("elsewhere/kept"), "kept");
+  EXPECT_EQ(read_file("LPT1"), "\r\nfirst+\r\nsecond");
+  expect_idle();
+}
+
 // "Quit" ends the program with exit code 1 and the box's text and the chain
 // of active calls, innermost first, for standard error.
 TEST_F(PrinterTest, QuitEndsTheProgramWithTheCallChain) {
@@ -292,6 +309,45 @@ TEST_F(PrinterTest, PrinterWhoseReaderHasGoneLosesTheBytesAndTheJobGoesOn) {
   });
   EXPECT_FALSE(r.program_ended || r.script_ended);
   EXPECT_TRUE(console().boxes.empty());
+  expect_idle();
+}
+
+// The printer as a FIFO to a spooler that is not running: the open must not
+// wait for a reader. The reader may come before the operator's "Retry"
+// (here it comes with the third open).
+class SpoolerStartsFiles : public Files {
+ public:
+  explicit SpoolerStartsFiles(int reader_at) : reader_at_(reader_at) {}
+  ~SpoolerStartsFiles() override {
+    if (reader >= 0) ::close(reader);
+  }
+  std::unique_ptr<File> open(std::string_view name, OpenMode mode) override {
+    if (++opens == reader_at_) reader = ::open("LPT1", O_RDONLY | O_NONBLOCK);
+    return Files::open(name, mode);
+  }
+  int opens = 0;
+  int reader = -1;
+
+ private:
+  int reader_at_;
+};
+
+TEST_F(PrinterTest, PrinterNobodyReadsGivesTheErrorBoxAndRetryWorksOnceItIsRead) {
+  ASSERT_EQ(::mkfifo("LPT1", 0600), 0);
+  auto owned = std::make_unique<SpoolerStartsFiles>(3);
+  SpoolerStartsFiles& files = *owned;
+  set_files(std::move(owned));
+  const std::string box = "Error TERM/2014  Create error: LPT1;(DOS Error " + std::to_string(ENXIO) + ")";
+  term.type("RR");
+  RunResult r = run([&] { job(); });
+  EXPECT_FALSE(r.script_ended || r.program_ended);
+  ASSERT_EQ(console().boxes.size(), 2u);
+  for (const auto& shown : console().boxes) EXPECT_EQ(shown.text, box);
+  EXPECT_EQ(files.opens, 3);
+  ASSERT_GE(files.reader, 0);
+  char buffer[64] = {};
+  const ssize_t got = ::read(files.reader, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "\r\nfirst+\r\nsecond");
   expect_idle();
 }
 

@@ -142,9 +142,10 @@ TEST_F(RealShell, RunsTheCommandThroughShAndWaitsForIt) {
 volatile std::sig_atomic_t interrupts = 0;
 void count_interrupt(int) { interrupts = interrupts + 1; }
 
-// Ctrl+C or Ctrl+\ typed while the print utility runs reach the whole
-// foreground group: the utility stops, the program waits on and carries on
-// with its own handlers as before.
+// SIGINT or SIGQUIT sent to the program as well as to the print utility
+// (with no terminal to hand to the utility, its keys reach both): the
+// utility stops, the program waits on and carries on with its own handlers
+// as before. On a terminal the keys reach the utility alone (tests/e2e).
 TEST_F(RealShell, InterruptKeysDuringTheCommandStopTheCommandNotTheProgram) {
   struct sigaction mine {}, before_int {}, before_quit {};
   mine.sa_handler = count_interrupt;
@@ -189,6 +190,18 @@ TEST(CallChain, HoldsTheActiveRoutinesInnermostFirst) {
     EXPECT_EQ(frames[0].line, line);
   }
   EXPECT_TRUE(CallChain::frames().empty());
+}
+
+TEST(CallChain, TextNamesEachRoutineWithItsLineInnermostFirst) {
+  EXPECT_EQ(CallChain::text("at ", ", ", "."), "");
+  QV_ROUTINE("OUTER");
+  CallChain::at(7);
+  {
+    QV_ROUTINE("INNER");
+    CallChain::at(42);
+    EXPECT_EQ(CallChain::text("at ", ", from ", "!"), "at INNER(42)!, from OUTER(7)!");
+  }
+  EXPECT_EQ(CallChain::text("at ", ", from ", "!"), "at OUTER(7)!");
 }
 
 }  // namespace
