@@ -12,6 +12,16 @@ namespace qv {
 // 0 when there is no number there.
 double number_at_start(std::string_view text);
 
+// The same number read as a whole number of units of 10^-decimals, with no
+// floating point: "12.5" with 3 decimals is 12500, "-7" is -7000, "abc" 0.
+// Digits behind the point beyond `decimals` are dropped. Meant for the
+// fields of a record (a few characters), where nothing can overflow.
+long long scaled_number_at_start(std::string_view text, int decimals);
+
+// Whether the number at the start of a text is 0: no number there at all,
+// or one of zeros only ("000", "-0.0", " 0x").
+bool zero_at_start(std::string_view text);
+
 // A number right-aligned in `width` with `decimals` decimals, rounded half
 // away from zero; asterisks filling the width when it does not fit.
 std::string right_aligned(double value, int width, int decimals = 0);
