@@ -33,16 +33,38 @@ const char* const kTypeLabels[kTypeCodes] = {
     " Shoe repairs       ", " Suits              ", " Prepayments        ",
     " Cancelled          "};
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The amount field of a record in thousandths of a ten-cent unit. Four
+// digits, as nearly every record has them, are read at once; anything
+// else by the rule for a number at the start of a text.
+long long amount_of(std::string_view record) {
+  if (record.size() == 8 && is_digit(record[4]) && is_digit(record[5]) && is_digit(record[6]) &&
+      is_digit(record[7]))
+    return ((record[4] - '0') * 1000 + (record[5] - '0') * 100 + (record[6] - '0') * 10 +
+            (record[7] - '0')) *
+           kAmountScale;
+  return scaled_number_at_start(record.substr(std::min<std::size_t>(4, record.size())), 3);
+}
+
+// The day code of a record in hundredths, since a damaged field may hold a
+// point ("7.5" lies between day codes 7 and 8).
+constexpr long long kDayCodeScale = 100;
+long long day_code_of(std::string_view record) {
+  if (record.size() >= 3 && is_digit(record[0]) && is_digit(record[1]) && is_digit(record[2]))
+    return ((record[0] - '0') * 100 + (record[1] - '0') * 10 + (record[2] - '0')) * kDayCodeScale;
+  return scaled_number_at_start(record.substr(0, 3), 2);
+}
+
 struct SalesTotals {
   std::array<long, kTypeCodes> count{};
   std::array<long long, kTypeCodes> amount{};
   long total_count = 0;
   long long total_amount = 0;
 
-  void add(const std::string& record) {
-    int type = record.size() > 3 && record[3] >= '0' && record[3] <= '9' ? record[3] - '0' : 0;
-    std::string_view field = std::string_view(record).substr(std::min<std::size_t>(4, record.size()));
-    long long value = std::llround(number_at_start(field) * kAmountScale);
+  void add(std::string_view record) {
+    int type = record.size() > 3 && is_digit(record[3]) ? record[3] - '0' : 0;
+    long long value = amount_of(record);
     ++count[type];
     ++total_count;
     amount[type] += value;
@@ -82,12 +104,21 @@ long day_code_of(const DayMonth& date) {
 // The date filter. A range whose end lies before its start runs over the
 // end of the year. Either way a day code below 1 is never a sale: the
 // docket was not captured, or lies beyond the end of a short book.
-bool in_date_range(const std::string& record, long from_code, long to_code) {
-  double code = number_at_start(std::string_view(record).substr(0, 3));
-  if (code < 1) return false;
-  if (to_code < from_code) return code <= to_code || code >= from_code;
-  return code >= from_code && code <= to_code;
-}
+class DateFilter {
+ public:
+  DateFilter(long from_code, long to_code)
+      : from_(from_code * kDayCodeScale), to_(to_code * kDayCodeScale) {}
+  bool counts(std::string_view record) const {
+    const long long code = day_code_of(record);
+    if (code < kDayCodeScale) return false;
+    if (to_ < from_) return code <= to_ || code >= from_;
+    return code >= from_ && code <= to_;
+  }
+
+ private:
+  long long from_;
+  long long to_;
+};
 
 std::string date_range_part(const DayMonth& date) {
   return right_aligned(static_cast<double>(date.day), 2) + " " + month_name(date.month);
@@ -177,8 +208,9 @@ void analyse_sales(Console& console, RunState& state) {
   // The printed list never pauses; on the screen the first pause comes after
   // 21 lines, below the form.
   ListPause pause(3, true);
-  bool interrupted = scan_dockets(console, book, nFrom, nTo, [&](long n, const std::string& record) {
-    if (!in_date_range(record, from_code, to_code)) return;
+  const DateFilter dates(from_code, to_code);
+  bool interrupted = scan_dockets(console, book, nFrom, nTo, [&](long n, std::string_view record) {
+    if (!dates.counts(record)) return;
     totals.add(record);
     if (!detail) return;
     console.line_out(BURSTDATA(state.cPrefix, n, record));

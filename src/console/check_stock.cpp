@@ -61,7 +61,8 @@ void handle_docket(StockTake& t) {
   QV_ROUTINE("CHECKDOCKET");
   Console& console = t.console;
   const long n = t.nRec;
-  const std::string record = record_of(t.copy, n);
+  // A copy: the marks below change the book copy under a view.
+  const std::string record(record_of(t.copy, n));
   console.say(t.list_row, 0, number_row(n));
   if (record.compare(0, 3, kClearedMark) == 0) {
     two_tones(console);

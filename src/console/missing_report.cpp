@@ -17,8 +17,8 @@ long ReportRanges::next(long n) const {
   return n + 1;
 }
 
-bool is_missing_docket(const std::string& record) {
-  if (number_at_start(record) == 0) return true;
+bool is_missing_docket(std::string_view record) {
+  if (zero_at_start(record)) return true;
   return is_prepaid(record) && record.compare(0, 3, kClearedMark) != 0;
 }
 
@@ -110,7 +110,7 @@ void scan(const std::string& book_copy, const ReportRanges& ranges, ReportWriter
       new_page = false;
       lines = kHeaderLines;
     }
-    const std::string record = record_of(book_copy, n);
+    const std::string_view record = record_of(book_copy, n);
     if (is_missing_docket(record)) {
       out.entry(n, is_prepaid(record));
       lines += kEntryLines;

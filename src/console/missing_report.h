@@ -3,6 +3,7 @@
 // report and the stock take's screen list share: which docket is missing,
 // and how a scan walks up to three report ranges.
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 
@@ -27,9 +28,9 @@ struct ReportRanges {
 // A docket belongs in the shop and was not found: its record is
 // numerically zero (never captured, garbage, or beyond a short copy), or it
 // is a prepayment (type code "8") without the cleared mark "403".
-bool is_missing_docket(const std::string& record);
+bool is_missing_docket(std::string_view record);
 // A missing docket that is an uncollected prepayment.
-inline bool is_prepaid(const std::string& record) { return record.size() >= 4 && record[3] == '8'; }
+inline bool is_prepaid(std::string_view record) { return record.size() >= 4 && record[3] == '8'; }
 
 inline constexpr const char* kClearedMark = "403";
 
