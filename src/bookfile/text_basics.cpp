@@ -42,7 +42,7 @@ long long scaled_number_at_start(std::string_view text, int decimals) {
   return negative ? -value : value;
 }
 
-bool zero_at_start(std::string_view text) {
+bool zero_at_start_slow(std::string_view text) {
   bool negative = false;
   std::size_t i = skip_to_digits(text, negative);
   bool point = false;

@@ -2,6 +2,8 @@
 // The few text and number forms that the book file store and the menu
 // functions share: a number read from the start of a text, a number written
 // right-aligned, five-digit docket numbers and trailing blanks.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,9 +20,26 @@ double number_at_start(std::string_view text);
 // fields of a record (a few characters), where nothing can overflow.
 long long scaled_number_at_start(std::string_view text, int decimals);
 
+// Whether the eight characters at `p` are all digits, tested at once: a
+// digit is 0x30 to 0x39, so its high half is 3 and adding 6 to its low half
+// carries nothing into the high half.
+inline bool eight_digits(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
+  constexpr std::uint64_t kThrees = 0x3030303030303030u;
+  return (word & kHigh) == kThrees && ((word + 0x0606060606060606u) & kHigh) == kThrees;
+}
+
 // Whether the number at the start of a text is 0: no number there at all,
 // or one of zeros only ("000", "-0.0", " 0x").
-bool zero_at_start(std::string_view text);
+// The reading char by char, for any text.
+bool zero_at_start_slow(std::string_view text);
+inline bool zero_at_start(std::string_view text) {
+  // Nearly every record is eight digits: zero only when all are "0".
+  if (text.size() == 8 && eight_digits(text.data())) return std::memcmp(text.data(), "00000000", 8) == 0;
+  return zero_at_start_slow(text);
+}
 
 // A number right-aligned in `width` with `decimals` decimals, rounded half
 // away from zero; asterisks filling the width when it does not fit.

@@ -39,8 +39,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // digits, as nearly every record has them, are read at once; anything
 // else by the rule for a number at the start of a text.
 long long amount_of(std::string_view record) {
-  if (record.size() == 8 && is_digit(record[4]) && is_digit(record[5]) && is_digit(record[6]) &&
-      is_digit(record[7]))
+  if (record.size() == 8 && eight_digits(record.data()))
     return ((record[4] - '0') * 1000 + (record[5] - '0') * 100 + (record[6] - '0') * 10 +
             (record[7] - '0')) *
            kAmountScale;
@@ -51,7 +50,7 @@ long long amount_of(std::string_view record) {
 // point ("7.5" lies between day codes 7 and 8).
 constexpr long long kDayCodeScale = 100;
 long long day_code_of(std::string_view record) {
-  if (record.size() >= 3 && is_digit(record[0]) && is_digit(record[1]) && is_digit(record[2]))
+  if (record.size() == 8 && eight_digits(record.data()))
     return ((record[0] - '0') * 100 + (record[1] - '0') * 10 + (record[2] - '0')) * kDayCodeScale;
   return scaled_number_at_start(record.substr(0, 3), 2);
 }
