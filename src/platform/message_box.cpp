@@ -121,7 +121,8 @@ int message_box(Console& console, std::string_view text, const std::vector<std::
   screen.set_colour(saved_colour);
   screen.move_cursor(saved_row, saved_col);
   screen.set_cursor_shape(saved_shape);
-  console.boxes.push_back({std::string(text), buttons, chosen});
+  if (BoxRecorder* recorder = console.box_recorder())
+    recorder->answered({std::string(text), buttons, chosen});
   return chosen;
 }
 

@@ -229,9 +229,9 @@ TEST_F(MissingReportTest, NoPrintUtilityRunWhenTheReportFileCouldNotBeOpened) {
     MISSINGREPORT(console(), empty_book(), "AB", 1, 2, 0, 0, 0, 0, 2, "Main branch");
   });
   EXPECT_FALSE(result.script_ended);
-  ASSERT_EQ(console().boxes.size(), 2u);
-  EXPECT_EQ(console().boxes[0].text.rfind("Error TERM/2014  Create error: report.prn", 0), 0u);
-  EXPECT_EQ(console().boxes[1].text.rfind("Error TERM/2014  Create error: LPT1", 0), 0u);
+  ASSERT_EQ(box_log.boxes.size(), 2u);
+  EXPECT_EQ(box_log.boxes[0].text.rfind("Error TERM/2014  Create error: report.prn", 0), 0u);
+  EXPECT_EQ(box_log.boxes[1].text.rfind("Error TERM/2014  Create error: LPT1", 0), 0u);
   EXPECT_TRUE(shell.commands.empty());
   EXPECT_TRUE(console().screen_echo());
 }
