@@ -175,13 +175,11 @@ void analyse_sales(Console& console, RunState& state) {
   DayMonth date_from;
   DayMonth date_to;
   if (!parse_date(state.cDFrom, date_from)) {
-    console.tone(600, 5);
-    message_box(console, "Invalid 'from' date");
+    error_box(console, 5, "Invalid 'from' date");
     return;
   }
   if (!parse_date(state.cDTo, date_to)) {
-    console.tone(600, 5);
-    message_box(console, "Invalid 'to' date");
+    error_box(console, 5, "Invalid 'to' date");
     return;
   }
   const long from_code = day_code_of(date_from);

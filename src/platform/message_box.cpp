@@ -126,4 +126,10 @@ int message_box(Console& console, std::string_view text, const std::vector<std::
   return chosen;
 }
 
+void error_box(Console& console, int ticks, std::string_view text) {
+  QV_ROUTINE("ERRORBOX");
+  console.tone(600, ticks);
+  message_box(console, text);
+}
+
 }  // namespace qv

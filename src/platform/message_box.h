@@ -14,6 +14,10 @@ namespace qv {
 int message_box(Console& console, std::string_view text,
                 const std::vector<std::string>& buttons = {});
 
+// How the program reports a failure to the operator: the error tone (600 Hz
+// for `ticks`), then a message box with its single "Ok".
+void error_box(Console& console, int ticks, std::string_view text);
+
 // A message box as it was answered: its text, its buttons ("Ok" when none
 // were given) and the number of the button chosen, 0 for Esc.
 struct BoxRecord {
