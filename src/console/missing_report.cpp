@@ -126,10 +126,8 @@ void scan(const std::string& book_copy, const ReportRanges& ranges, ReportWriter
 }  // namespace
 
 void MISSINGREPORT(Console& console, const std::string& book_copy, const std::string& prefix,
-                   long from, long to, long from1, long to1, long from2, long to2, long count,
-                   const std::string& header) {
+                   const ReportRanges& ranges, long count, const std::string& header) {
   QV_ROUTINE("MISSINGREPORT");
-  const ReportRanges ranges{from, to, from1, to1, from2, to2};
 
   ReportWriter counter(nullptr, prefix, ranges, count, header, 0);
   scan(book_copy, ranges, counter);

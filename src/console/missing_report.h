@@ -36,8 +36,8 @@ inline constexpr const char* kClearedMark = "403";
 
 // Writes the report into "report.prn" and hands it to the print utility.
 // `count` is the missing count of the screen list; it is printed as given.
+// An absent range comes as 0 to 0.
 void MISSINGREPORT(Console& console, const std::string& book_copy, const std::string& prefix,
-                   long from, long to, long from1, long to1, long from2, long to2, long count,
-                   const std::string& header);
+                   const ReportRanges& ranges, long count, const std::string& header);
 
 }  // namespace qv
