@@ -2,6 +2,7 @@
 // The few text and number forms that the book file store and the menu
 // functions share: a number read from the start of a text, a number written
 // right-aligned, five-digit docket numbers and trailing blanks.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -29,6 +30,23 @@ inline bool eight_digits(const char* p) {
   constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
   constexpr std::uint64_t kThrees = 0x3030303030303030u;
   return (word & kHigh) == kThrees && ((word + 0x0606060606060606u) & kHigh) == kThrees;
+}
+
+// Eight digits at `p` (eight_digits() is true) as two numbers of four:
+// "03221255" gives 322 and 1255. The digits are combined in pairs and then
+// in fours within one machine word, with no loop over the characters.
+struct EightDigits {
+  unsigned first;
+  unsigned second;
+};
+inline EightDigits eight_digit_halves(const char* p) {
+  static_assert(std::endian::native == std::endian::little, "the first character is the low byte");
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  word -= 0x3030303030303030u;
+  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;     // pairs: up to 99
+  word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;  // fours: up to 9999
+  return {static_cast<unsigned>(word & 0xFFFF), static_cast<unsigned>(word >> 32)};
 }
 
 // Whether the number at the start of a text is 0: no number there at all,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -33,42 +34,47 @@ const char* const kTypeLabels[kTypeCodes] = {
     " Shoe repairs       ", " Suits              ", " Prepayments        ",
     " Cancelled          "};
 
+// Day codes are kept in hundredths, since a damaged field may hold a point
+// ("7.5" lies between day codes 7 and 8).
+constexpr long long kDayCodeScale = 100;
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The amount field of a record in thousandths of a ten-cent unit. Four
-// digits, as nearly every record has them, are read at once; anything
-// else by the rule for a number at the start of a text.
-long long amount_of(std::string_view record) {
-  if (record.size() == 8 && eight_digits(record.data()))
-    return ((record[4] - '0') * 1000 + (record[5] - '0') * 100 + (record[6] - '0') * 10 +
-            (record[7] - '0')) *
-           kAmountScale;
-  return scaled_number_at_start(record.substr(std::min<std::size_t>(4, record.size())), 3);
-}
+// What the analysis reads of a record: its day code, its type code (0 when
+// the 4th character is no digit or missing) and its amount.
+struct SaleFields {
+  long long day_code;  // hundredths
+  int type;
+  long long amount;  // thousandths of a ten-cent unit
+};
 
-// The day code of a record in hundredths, since a damaged field may hold a
-// point ("7.5" lies between day codes 7 and 8).
-constexpr long long kDayCodeScale = 100;
-long long day_code_of(std::string_view record) {
-  if (record.size() == 8 && eight_digits(record.data()))
-    return ((record[0] - '0') * 100 + (record[1] - '0') * 10 + (record[2] - '0')) * kDayCodeScale;
-  return scaled_number_at_start(record.substr(0, 3), 2);
+// Eight digits, as nearly every record holds them, are read at once;
+// anything else field by field, by the rule for a number at the start of a
+// text.
+SaleFields read_sale(std::string_view record) {
+  if (record.size() == 8 && eight_digits(record.data())) {
+    const EightDigits halves = eight_digit_halves(record.data());
+    const unsigned day_code = halves.first / 10;
+    return {day_code * kDayCodeScale, static_cast<int>(halves.first - day_code * 10),
+            halves.second * kAmountScale};
+  }
+  return {scaled_number_at_start(record.substr(0, 3), 2),
+          record.size() > 3 && is_digit(record[3]) ? record[3] - '0' : 0,
+          scaled_number_at_start(record.substr(std::min<std::size_t>(4, record.size())), 3)};
 }
 
 struct SalesTotals {
   std::array<long, kTypeCodes> count{};
   std::array<long long, kTypeCodes> amount{};
-  long total_count = 0;
-  long long total_amount = 0;
 
-  void add(std::string_view record) {
-    int type = record.size() > 3 && is_digit(record[3]) ? record[3] - '0' : 0;
-    long long value = amount_of(record);
-    ++count[type];
-    ++total_count;
-    amount[type] += value;
-    total_amount += value;
+  // A docket not counted adds nothing; adding zero rather than jumping past
+  // the sums keeps the scan free of a jump that no pattern predicts.
+  void add(const SaleFields& sale, bool counted) {
+    count[static_cast<std::size_t>(sale.type)] += counted;
+    amount[static_cast<std::size_t>(sale.type)] += counted ? sale.amount : 0;
   }
+  long total_count() const { return std::accumulate(count.begin(), count.end(), 0L); }
+  long long total_amount() const { return std::accumulate(amount.begin(), amount.end(), 0LL); }
 };
 
 // A sum of amount fields in currency units, two decimals. The rounding to
@@ -107,11 +113,10 @@ class DateFilter {
  public:
   DateFilter(long from_code, long to_code)
       : from_(from_code * kDayCodeScale), to_(to_code * kDayCodeScale) {}
-  bool counts(std::string_view record) const {
-    const long long code = day_code_of(record);
-    if (code < kDayCodeScale) return false;
-    if (to_ < from_) return code <= to_ || code >= from_;
-    return code >= from_ && code <= to_;
+  bool counts(long long code) const {
+    if (to_ < from_) return (code >= kDayCodeScale) & ((code <= to_) | (code >= from_));
+    // The start is at least day code 1, so the test below it is implied.
+    return (code >= from_) & (code <= to_);
   }
 
  private:
@@ -145,8 +150,8 @@ void write_summary(Console& console, const SalesTotals& totals) {
   if (totals.count[0] > 0) row(0);
   const std::string rule = " ------             -----  -----------";
   console.line_out(rule);
-  console.line_out(" Totals             " + right_aligned(totals.total_count, 5) +
-                   money(totals.total_amount, 13));
+  console.line_out(" Totals             " + right_aligned(totals.total_count(), 5) +
+                   money(totals.total_amount(), 13));
   console.line_out(rule);
 }
 
@@ -207,9 +212,10 @@ void analyse_sales(Console& console, RunState& state) {
   ListPause pause(3, true);
   const DateFilter dates(from_code, to_code);
   bool interrupted = scan_dockets(console, book, nFrom, nTo, [&](long n, std::string_view record) {
-    if (!dates.counts(record)) return;
-    totals.add(record);
-    if (!detail) return;
+    const SaleFields sale = read_sale(record);
+    const bool counted = dates.counts(sale.day_code);
+    totals.add(sale, counted);
+    if (!detail || !counted) return;
     console.line_out(BURSTDATA(state.cPrefix, n, record));
     if (!print) pause.after_line(console);
   });

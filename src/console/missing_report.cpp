@@ -1,21 +1,11 @@
 #include "console/missing_report.h"
 
-#include <algorithm>
-
 #include "bookfile/book_file.h"
 #include "console/text_util.h"
 #include "platform/call_chain.h"
 #include "platform/printer.h"
 
 namespace qv {
-
-long ReportRanges::last() const { return std::max({nTo, nTo1, nTo2}); }
-
-long ReportRanges::next(long n) const {
-  if (n == nTo && has_second()) n = nFrom1 - 1;
-  if (n == nTo1 && has_third()) n = nFrom2 - 1;
-  return n + 1;
-}
 
 bool is_missing_docket(std::string_view record) {
   if (zero_at_start(record)) return true;

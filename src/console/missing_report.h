@@ -2,6 +2,7 @@
 // The missing-dockets report of a stock take, and the rules that the
 // report and the stock take's screen list share: which docket is missing,
 // and how a scan walks up to three report ranges.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,14 @@ struct ReportRanges {
   bool has_second() const { return nFrom1 > 0; }
   bool has_third() const { return nFrom2 > 0; }
   // The last docket number of the scan: the to of the last range there.
-  long last() const;
+  long last() const { return std::max({nTo, nTo1, nTo2}); }
   // The docket after n: the start of the next range at the end of a range,
   // otherwise n + 1. Dockets between the ranges are never visited.
-  long next(long n) const;
+  long next(long n) const {
+    if (n == nTo && has_second()) n = nFrom1 - 1;
+    if (n == nTo1 && has_third()) n = nFrom2 - 1;
+    return n + 1;
+  }
 };
 
 // A docket belongs in the shop and was not found: its record is

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -148,6 +149,27 @@ TEST(ZeroAtStart, ReadsAsTheRuleSays) {
                         {"00000001", false}, {"0000.001", false}, {"-1", false},
                         {"  +9", false},     {"4030000", false}};
   for (const Case& c : cases) EXPECT_EQ(zero_at_start(c.text), c.zero) << "\"" << c.text << "\"";
+}
+
+TEST(EightDigits, TestedAndSplitAtOnce) {
+  // Every byte value in each position of a record of digits: only digits pass.
+  for (std::size_t pos = 0; pos < 8; ++pos) {
+    std::string record = "03221255";
+    for (int b = 0; b < 256; ++b) {
+      record[pos] = static_cast<char>(b);
+      ASSERT_EQ(eight_digits(record.data()), b >= '0' && b <= '9') << "bytes " << shown(record);
+    }
+  }
+  std::mt19937 random(8);
+  for (int i = 0; i < 100000; ++i) {
+    char record[9];
+    std::snprintf(record, sizeof record, "%08u", static_cast<unsigned>(random() % 100000000));
+    const EightDigits halves = eight_digit_halves(record);
+    ASSERT_EQ(halves.first, std::stoul(std::string(record, 4))) << record;
+    ASSERT_EQ(halves.second, std::stoul(std::string(record + 4, 4))) << record;
+  }
+  EXPECT_EQ(eight_digit_halves("99999999").first, 9999u);
+  EXPECT_EQ(eight_digit_halves("00000000").second, 0u);
 }
 
 }  // namespace
