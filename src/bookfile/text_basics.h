@@ -49,13 +49,15 @@ inline EightDigits eight_digit_halves(const char* p) {
   return {static_cast<unsigned>(word & 0xFFFF), static_cast<unsigned>(word >> 32)};
 }
 
+// zero_at_start() read character by character, for any text.
+bool zero_at_start_slow(std::string_view text);
+
 // Whether the number at the start of a text is 0: no number there at all,
 // or one of zeros only ("000", "-0.0", " 0x").
-// The reading char by char, for any text.
-bool zero_at_start_slow(std::string_view text);
 inline bool zero_at_start(std::string_view text) {
   // Nearly every record is eight digits: zero only when all are "0".
-  if (text.size() == 8 && eight_digits(text.data())) return std::memcmp(text.data(), "00000000", 8) == 0;
+  if (text.size() == 8 && eight_digits(text.data()))
+    return std::memcmp(text.data(), "00000000", 8) == 0;
   return zero_at_start_slow(text);
 }
 
