@@ -7,11 +7,6 @@
 
 namespace qv {
 
-bool is_missing_docket(std::string_view record) {
-  if (zero_at_start(record)) return true;
-  return is_prepaid(record) && record.compare(0, 3, kClearedMark) != 0;
-}
-
 namespace {
 
 constexpr int kHeaderWidth = 35;

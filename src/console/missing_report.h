@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "bookfile/text_basics.h"
 #include "platform/console.h"
 
 namespace qv {
@@ -30,14 +31,19 @@ struct ReportRanges {
   }
 };
 
-// A docket belongs in the shop and was not found: its record is
-// numerically zero (never captured, garbage, or beyond a short copy), or it
-// is a prepayment (type code "8") without the cleared mark "403".
-bool is_missing_docket(std::string_view record);
 // A missing docket that is an uncollected prepayment.
 inline bool is_prepaid(std::string_view record) { return record.size() >= 4 && record[3] == '8'; }
 
 inline constexpr const char* kClearedMark = "403";
+
+// A docket belongs in the shop and was not found: its record is
+// numerically zero (never captured, garbage, or beyond a short copy), or it
+// is a prepayment (type code "8") without the cleared mark "403". Inline,
+// since the scans of a stock take ask it of every docket.
+inline bool is_missing_docket(std::string_view record) {
+  if (zero_at_start(record)) return true;
+  return is_prepaid(record) && record.compare(0, 3, kClearedMark) != 0;
+}
 
 // Writes the report into "report.prn" and hands it to the print utility.
 // `count` is the missing count of the screen list; it is printed as given.
