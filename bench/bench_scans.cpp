@@ -142,9 +142,11 @@ void BM_ReadAndCopyBook(benchmark::State& run) {
 BENCHMARK(BM_ReadAndCopyBook)->Unit(benchmark::kMicrosecond);
 
 // Times `scan` and the baseline turn about; `scan` gives false when the
-// keys did not take it where they should.
-template <typename Scan>
-void against_baseline(benchmark::State& run, Bench& bench, Scan&& scan) {
+// keys did not take it where they should. `prepare` (the keys of the
+// script, the run state) is left out of the scan's time: the program does
+// none of it.
+template <typename Prepare, typename Scan>
+void against_baseline(benchmark::State& run, Bench& bench, Prepare&& prepare, Scan&& scan) {
   ReadAndCopy baseline;
   Clock::duration scan_time{}, baseline_time{};
   for (auto _ : run) {
@@ -152,6 +154,7 @@ void against_baseline(benchmark::State& run, Bench& bench, Scan&& scan) {
     baseline.once(bench.files);
     baseline_time += Clock::now() - start;
 
+    prepare();
     start = Clock::now();
     const bool as_scripted = scan();
     scan_time += Clock::now() - start;
@@ -173,12 +176,17 @@ template <void (*Option)(Console&, RunState&)>
 void run_option(benchmark::State& run, const char* keys) {
   folder();
   Bench bench;
-  against_baseline(run, bench, [&] {
-    RunState state = bench.state_with_book();
-    bench.term.type(keys);
-    Option(bench.console, state);
-    return bench.term.script_done();
-  });
+  RunState state;
+  against_baseline(
+      run, bench,
+      [&] {
+        state = bench.state_with_book();
+        bench.term.type(keys);
+      },
+      [&] {
+        Option(bench.console, state);
+        return bench.term.script_done();
+      });
 }
 
 void BM_AnalyseSalesWholeBook(benchmark::State& run) { run_option<analyse_sales>(run, "\r\r\r\r\r\rx"); }
@@ -194,17 +202,24 @@ void BM_MissingDocketsWholeBook(benchmark::State& run) {
   folder();
   Bench bench;
   const std::string copy = stock_take_copy();
-  against_baseline(run, bench, [&] {
-    RunState state = bench.state_with_book();
-    int list_row = 5;
-    long nRec = 0;
-    MissingList list;
-    bench.term.type("0000132000N");
-    const RangesOutcome outcome =
-        report_ranges_and_list(bench.console, state, copy, list_row, nRec, list);
-    return bench.term.script_done() && outcome == RangesOutcome::kMissingDockets &&
-           list.missing > 0;
-  });
+  RunState state;
+  int list_row = 0;
+  long nRec = 0;
+  MissingList list;
+  against_baseline(
+      run, bench,
+      [&] {
+        state = bench.state_with_book();
+        list_row = 5;
+        nRec = 0;
+        bench.term.type("0000132000N");
+      },
+      [&] {
+        const RangesOutcome outcome =
+            report_ranges_and_list(bench.console, state, copy, list_row, nRec, list);
+        return bench.term.script_done() && outcome == RangesOutcome::kMissingDockets &&
+               list.missing > 0;
+      });
 }
 BENCHMARK(BM_MissingDocketsWholeBook)->Unit(benchmark::kMicrosecond);
 
