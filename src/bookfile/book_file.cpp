@@ -35,8 +35,8 @@ std::string read_at(Files& files, const std::string& book_file, long offset, lon
   return try_read_at(files, book_file, offset, length).value_or("");
 }
 
-std::string field(const std::string& record, std::size_t from, std::size_t count) {
-  return from < record.size() ? record.substr(from, count) : std::string();
+std::string_view field(std::string_view record, std::size_t from, std::size_t count) {
+  return from < record.size() ? record.substr(from, count) : std::string_view();
 }
 
 long record_offset(long n) {
@@ -60,7 +60,7 @@ std::string BUILDDATA(long day, long month, long type_code, long cents) {
   return record;
 }
 
-std::string BURSTDATA(const std::string& prefix, long docket, const std::string& record) {
+std::string BURSTDATA(const std::string& prefix, long docket, std::string_view record) {
   double day_code = number_at_start(field(record, 0, 3));
   double day = std::fmod(day_code, 31.0);
   if (day == 0) day = 31;
@@ -97,12 +97,6 @@ bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::
   if (!file->seek(offset) || file->read(present, sizeof present) != 8) return false;
   if (!file->seek(offset)) return false;
   return file->write(record.data(), record.size()) == 8;
-}
-
-std::string record_of(const std::string& book_text, long n) {
-  long offset = record_offset(n);
-  if (offset < 0 || static_cast<std::size_t>(offset) >= book_text.size()) return "";
-  return book_text.substr(static_cast<std::size_t>(offset), 8);
 }
 
 }  // namespace qv

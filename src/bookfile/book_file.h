@@ -4,6 +4,7 @@
 // one read or write, and closes it again.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -26,7 +27,7 @@ const char* month_name(long month);
 // to what its digits can show, so the record is always 8 digits.
 std::string BUILDDATA(long day, long month, long type_code, long cents);
 // The 38-character docket line (37 for day code 0).
-std::string BURSTDATA(const std::string& prefix, long docket, const std::string& record);
+std::string BURSTDATA(const std::string& prefix, long docket, std::string_view record);
 // Up to 8 bytes of record n, cut before a zero byte; empty when unreadable.
 std::string READRECORD(Files& files, const std::string& book_file, long n);
 // At most `length` bytes from the start, cut before a zero byte.
@@ -40,7 +41,12 @@ std::optional<std::string> read_book_text(Files& files, const std::string& book_
 bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::string& record);
 
 // Record n (1 to 32000) of a book text: 8 characters from (n-1)*10, fewer
-// or none where the text ends earlier.
-std::string record_of(const std::string& book_text, long n);
+// or none where the text ends earlier. A view into the text: the scans
+// take every record this way, so no record is copied.
+inline std::string_view record_of(const std::string& book_text, long n) {
+  const long offset = (n - 1) * kRecordSize;
+  if (offset < 0 || static_cast<std::size_t>(offset) >= book_text.size()) return {};
+  return std::string_view(book_text).substr(static_cast<std::size_t>(offset), 8);
+}
 
 }  // namespace qv

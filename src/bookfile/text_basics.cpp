@@ -5,6 +5,60 @@
 
 namespace qv {
 
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the number begins: behind the leading blanks and an optional sign.
+std::size_t skip_to_digits(std::string_view text, bool& negative) {
+  std::size_t i = 0;
+  while (i < text.size() && is_blank(text[i])) ++i;
+  negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+long long scaled_number_at_start(std::string_view text, int decimals) {
+  bool negative = false;
+  std::size_t i = skip_to_digits(text, negative);
+  long long value = 0;
+  while (i < text.size() && is_digit(text[i])) value = value * 10 + (text[i++] - '0');
+  int places = 0;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    for (; i < text.size() && is_digit(text[i]); ++i) {
+      if (places == decimals) continue;
+      value = value * 10 + (text[i] - '0');
+      ++places;
+    }
+  }
+  for (; places < decimals; ++places) value *= 10;
+  return negative ? -value : value;
+}
+
+bool zero_at_start_slow(std::string_view text) {
+  bool negative = false;
+  std::size_t i = skip_to_digits(text, negative);
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] == '.' && !point) {
+      point = true;
+    } else if (text[i] == '0') {
+      continue;
+    } else {
+      // A digit other than 0 makes a number; anything else ends it.
+      return !is_digit(text[i]);
+    }
+  }
+  return true;
+}
+
 double number_at_start(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() &&

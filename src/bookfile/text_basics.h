@@ -2,6 +2,9 @@
 // The few text and number forms that the book file store and the menu
 // functions share: a number read from the start of a text, a number written
 // right-aligned, five-digit docket numbers and trailing blanks.
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,6 +14,52 @@ namespace qv {
 // then an optional sign, digits and at most one decimal point with digits;
 // 0 when there is no number there.
 double number_at_start(std::string_view text);
+
+// The same number read as a whole number of units of 10^-decimals, with no
+// floating point: "12.5" with 3 decimals is 12500, "-7" is -7000, "abc" 0.
+// Digits behind the point beyond `decimals` are dropped. Meant for the
+// fields of a record (a few characters), where nothing can overflow.
+long long scaled_number_at_start(std::string_view text, int decimals);
+
+// Whether the eight characters at `p` are all digits, tested at once: a
+// digit is 0x30 to 0x39, so its high half is 3 and adding 6 to its low half
+// carries nothing into the high half.
+inline bool eight_digits(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
+  constexpr std::uint64_t kThrees = 0x3030303030303030u;
+  return (word & kHigh) == kThrees && ((word + 0x0606060606060606u) & kHigh) == kThrees;
+}
+
+// Eight digits at `p` (eight_digits() is true) as two numbers of four:
+// "03221255" gives 322 and 1255. The digits are combined in pairs and then
+// in fours within one machine word, with no loop over the characters.
+struct EightDigits {
+  unsigned first;
+  unsigned second;
+};
+inline EightDigits eight_digit_halves(const char* p) {
+  static_assert(std::endian::native == std::endian::little, "the first character is the low byte");
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  word -= 0x3030303030303030u;
+  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;     // pairs: up to 99
+  word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;  // fours: up to 9999
+  return {static_cast<unsigned>(word & 0xFFFF), static_cast<unsigned>(word >> 32)};
+}
+
+// zero_at_start() read character by character, for any text.
+bool zero_at_start_slow(std::string_view text);
+
+// Whether the number at the start of a text is 0: no number there at all,
+// or one of zeros only ("000", "-0.0", " 0x").
+inline bool zero_at_start(std::string_view text) {
+  // Nearly every record is eight digits: zero only when all are "0".
+  if (text.size() == 8 && eight_digits(text.data()))
+    return std::memcmp(text.data(), "00000000", 8) == 0;
+  return zero_at_start_slow(text);
+}
 
 // A number right-aligned in `width` with `decimals` decimals, rounded half
 // away from zero; asterisks filling the width when it does not fit.

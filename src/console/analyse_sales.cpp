@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -33,21 +34,47 @@ const char* const kTypeLabels[kTypeCodes] = {
     " Shoe repairs       ", " Suits              ", " Prepayments        ",
     " Cancelled          "};
 
+// Day codes are kept in hundredths, since a damaged field may hold a point
+// ("7.5" lies between day codes 7 and 8).
+constexpr long long kDayCodeScale = 100;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// What the analysis reads of a record: its day code, its type code (0 when
+// the 4th character is no digit or missing) and its amount.
+struct SaleFields {
+  long long day_code;  // hundredths
+  int type;
+  long long amount;  // thousandths of a ten-cent unit
+};
+
+// Eight digits, as nearly every record holds them, are read at once;
+// anything else field by field, by the rule for a number at the start of a
+// text.
+SaleFields read_sale(std::string_view record) {
+  if (record.size() == 8 && eight_digits(record.data())) {
+    const EightDigits halves = eight_digit_halves(record.data());
+    const unsigned day_code = halves.first / 10;
+    return {day_code * kDayCodeScale, static_cast<int>(halves.first - day_code * 10),
+            halves.second * kAmountScale};
+  }
+  return {scaled_number_at_start(record.substr(0, 3), 2),
+          record.size() > 3 && is_digit(record[3]) ? record[3] - '0' : 0,
+          scaled_number_at_start(record.substr(std::min<std::size_t>(4, record.size())), 3)};
+}
+
 struct SalesTotals {
   std::array<long, kTypeCodes> count{};
   std::array<long long, kTypeCodes> amount{};
-  long total_count = 0;
-  long long total_amount = 0;
 
-  void add(const std::string& record) {
-    int type = record.size() > 3 && record[3] >= '0' && record[3] <= '9' ? record[3] - '0' : 0;
-    std::string_view field = std::string_view(record).substr(std::min<std::size_t>(4, record.size()));
-    long long value = std::llround(number_at_start(field) * kAmountScale);
-    ++count[type];
-    ++total_count;
-    amount[type] += value;
-    total_amount += value;
+  // A docket not counted adds nothing; adding zero rather than jumping past
+  // the sums keeps the scan free of a jump that no pattern predicts.
+  void add(const SaleFields& sale, bool counted) {
+    count[static_cast<std::size_t>(sale.type)] += counted;
+    amount[static_cast<std::size_t>(sale.type)] += counted ? sale.amount : 0;
   }
+  long total_count() const { return std::accumulate(count.begin(), count.end(), 0L); }
+  long long total_amount() const { return std::accumulate(amount.begin(), amount.end(), 0LL); }
 };
 
 // A sum of amount fields in currency units, two decimals. The rounding to
@@ -82,12 +109,20 @@ long day_code_of(const DayMonth& date) {
 // The date filter. A range whose end lies before its start runs over the
 // end of the year. Either way a day code below 1 is never a sale: the
 // docket was not captured, or lies beyond the end of a short book.
-bool in_date_range(const std::string& record, long from_code, long to_code) {
-  double code = number_at_start(std::string_view(record).substr(0, 3));
-  if (code < 1) return false;
-  if (to_code < from_code) return code <= to_code || code >= from_code;
-  return code >= from_code && code <= to_code;
-}
+class DateFilter {
+ public:
+  DateFilter(long from_code, long to_code)
+      : from_(from_code * kDayCodeScale), to_(to_code * kDayCodeScale) {}
+  bool counts(long long code) const {
+    if (to_ < from_) return (code >= kDayCodeScale) & ((code <= to_) | (code >= from_));
+    // The start is at least day code 1, so the test below it is implied.
+    return (code >= from_) & (code <= to_);
+  }
+
+ private:
+  long long from_;
+  long long to_;
+};
 
 std::string date_range_part(const DayMonth& date) {
   return right_aligned(static_cast<double>(date.day), 2) + " " + month_name(date.month);
@@ -115,8 +150,8 @@ void write_summary(Console& console, const SalesTotals& totals) {
   if (totals.count[0] > 0) row(0);
   const std::string rule = " ------             -----  -----------";
   console.line_out(rule);
-  console.line_out(" Totals             " + right_aligned(totals.total_count, 5) +
-                   money(totals.total_amount, 13));
+  console.line_out(" Totals             " + right_aligned(totals.total_count(), 5) +
+                   money(totals.total_amount(), 13));
   console.line_out(rule);
 }
 
@@ -145,13 +180,11 @@ void analyse_sales(Console& console, RunState& state) {
   DayMonth date_from;
   DayMonth date_to;
   if (!parse_date(state.cDFrom, date_from)) {
-    console.tone(600, 5);
-    message_box(console, "Invalid 'from' date");
+    error_box(console, 5, "Invalid 'from' date");
     return;
   }
   if (!parse_date(state.cDTo, date_to)) {
-    console.tone(600, 5);
-    message_box(console, "Invalid 'to' date");
+    error_box(console, 5, "Invalid 'to' date");
     return;
   }
   const long from_code = day_code_of(date_from);
@@ -177,10 +210,12 @@ void analyse_sales(Console& console, RunState& state) {
   // The printed list never pauses; on the screen the first pause comes after
   // 21 lines, below the form.
   ListPause pause(3, true);
-  bool interrupted = scan_dockets(console, book, nFrom, nTo, [&](long n, const std::string& record) {
-    if (!in_date_range(record, from_code, to_code)) return;
-    totals.add(record);
-    if (!detail) return;
+  const DateFilter dates(from_code, to_code);
+  bool interrupted = scan_dockets(console, book, nFrom, nTo, [&](long n, std::string_view record) {
+    const SaleFields sale = read_sale(record);
+    const bool counted = dates.counts(sale.day_code);
+    totals.add(sale, counted);
+    if (!detail || !counted) return;
     console.line_out(BURSTDATA(state.cPrefix, n, record));
     if (!print) pause.after_line(console);
   });

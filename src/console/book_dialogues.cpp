@@ -52,11 +52,6 @@ void enter_prefix(Console& console, RunState& state, std::string_view prompt) {
   form.read();
 }
 
-void refuse(Console& console, const std::string& text) {
-  console.tone(600, 5);
-  message_box(console, text);
-}
-
 std::string not_valid(const std::string& prefix) {
   return "'" + prefix + "' is not a valid book prefix.";
 }
@@ -77,7 +72,7 @@ void create_book(Console& console, RunState& state, const std::string& saved) {
   state.book_file = book_file_name(prefix);
   long count = CREATEBOOK(console.files(), state.book_file);
   if (count == -1) {
-    refuse(console, "ERROR: Could not create " + state.book_file);
+    error_box(console, 5, "ERROR: Could not create " + state.book_file);
     state.cPrefix = saved;
     state.book_file.clear();
     return;
@@ -88,10 +83,9 @@ void create_book(Console& console, RunState& state, const std::string& saved) {
     bool gone = !console.files().exists(state.book_file);
     state.cPrefix = saved;
     state.book_file.clear();
-    console.tone(600, 10);
-    message_box(console, "ERROR CREATING BOOK FILE.;" + right_aligned(static_cast<double>(count), 10) +
-                             " bytes written.;" +
-                             (gone ? "(Faulty file deleted.)" : "(Faulty file not deleted.)"));
+    error_box(console, 10,
+              "ERROR CREATING BOOK FILE.;" + right_aligned(static_cast<double>(count), 10) +
+                  " bytes written.;" + (gone ? "(Faulty file deleted.)" : "(Faulty file not deleted.)"));
   } else {
     write_settings(console, prefix);
     message_box(console, "Book prefix " + prefix + " created.");
@@ -108,7 +102,7 @@ void initialise_book(Console& console, RunState& state) {
   const std::string prefix = state.cPrefix;
 
   if (!fit_to_create(prefix)) {
-    refuse(console, not_valid(prefix));
+    error_box(console, 5, not_valid(prefix));
     state.cPrefix = saved;
     return;
   }
@@ -132,18 +126,18 @@ void set_prefix(Console& console, RunState& state) {
   const std::string name = book_file_name(prefix);
 
   if (!fit_to_look_for(prefix)) {
-    refuse(console, not_valid(prefix));
+    error_box(console, 5, not_valid(prefix));
     state.cPrefix = kNoPrefix;
     return;
   }
   if (!console.files().exists(name)) {
-    refuse(console, "File " + name + " not found.");
+    error_box(console, 5, "File " + name + " not found.");
     state.cPrefix = kNoPrefix;
     return;
   }
   state.book_file = name;
   if (!TESTOPEN(console.files(), name)) {
-    refuse(console, "ERROR: Could not open " + name);
+    error_box(console, 5, "ERROR: Could not open " + name);
     state.cPrefix = kNoPrefix;
     state.book_file.clear();
     return;

@@ -30,11 +30,16 @@ constexpr int kHeaderWidth = 35;
 struct StockTake {
   Console& console;
   RunState& state;
-  std::string copy;  // the book with this stock take's marks
-  long nRec = 0;
-  int list_row = kFirstPromptRow;
+
+  // The two values that carry the program's fixed names, which stand as
+  // they are whatever their case (as nMenuOption and cPrefix do):
+  long nRec = 0;          // the previous number of the docket-number prompt
   bool LCHECKING = true;  // going on without asking
-  bool reported = true;  // no docket cleared since the start or the report
+
+  // This code's own working values, named as everything else is:
+  std::string copy{};              // the book with this stock take's marks
+  int list_row = kFirstPromptRow;  // where the next prompt or line goes
+  bool reported = true;            // no docket cleared since the start or the report
 };
 
 // Writes a day code over the record's first three characters, as far as
@@ -61,7 +66,8 @@ void handle_docket(StockTake& t) {
   QV_ROUTINE("CHECKDOCKET");
   Console& console = t.console;
   const long n = t.nRec;
-  const std::string record = record_of(t.copy, n);
+  // A copy: the marks below change the book copy under a view.
+  const std::string record(record_of(t.copy, n));
   console.say(t.list_row, 0, number_row(n));
   if (record.compare(0, 3, kClearedMark) == 0) {
     two_tones(console);
@@ -127,9 +133,7 @@ void header_and_report(StockTake& t, const MissingList& list) {
   console.say(t.list_row, 10, "Generating report...");
   advance(t);
   advance(t);
-  const ReportRanges& r = list.ranges;
-  MISSINGREPORT(console, t.copy, t.state.cPrefix, r.nFrom, r.nTo, r.nFrom1, r.nTo1, r.nFrom2,
-                r.nTo2, list.missing, cDesc);
+  MISSINGREPORT(console, t.copy, t.state.cPrefix, list.ranges, list.missing, cDesc);
   t.reported = true;
   t.state.lPrint = false;
   t.LCHECKING = false;
@@ -168,7 +172,7 @@ void check_stock(Console& console, RunState& state) {
   QV_ROUTINE("CHECKSTOCK");
   if (!begin_option(console, state, 7, "****** Check stock ******")) return;
   // A book that cannot be opened is not a book of missing dockets.
-  StockTake t{console, state, {}};
+  StockTake t{console, state};
   if (!read_whole_book(console, state, t.copy)) return;
 
   while (another_pass(t)) {

@@ -21,8 +21,7 @@ bool read_whole_book(Console& console, const RunState& state, std::string& book)
   QV_ROUTINE("READBOOK");
   std::optional<std::string> text = read_book_text(console.files(), state.book_file);
   if (!text) {
-    console.tone(600, 5);
-    message_box(console, "ERROR: Could not open " + state.book_file);
+    error_box(console, 5, "ERROR: Could not open " + state.book_file);
     return false;
   }
   book = std::move(*text);

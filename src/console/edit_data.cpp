@@ -64,8 +64,7 @@ bool ask_date_and_printer(Console& console, RunState& state, CaptureDate& date) 
   date.month = state.cDate.size() > 3 ? leading_whole_number(state.cDate.substr(3)) : 0;
   if (date.month == 0) return false;
   if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) {
-    console.tone(600, 5);
-    message_box(console, "Invalid date");
+    error_box(console, 5, "Invalid date");
     return false;
   }
   date.day_code = BUILDDATA(date.day, date.month, 0, 0).substr(0, 3);
@@ -129,8 +128,7 @@ class Capture {
     // A short record means a missing file, a short book or a zero byte:
     // editing it could write past the end of the book.
     if (record.size() != 8) {
-      console_.tone(600, 5);
-      message_box(console_, "ERROR: Failed to read record");
+      error_box(console_, 5, "ERROR: Failed to read record");
       return true;
     }
     const bool captured = record != kEmptyRecord;
@@ -169,8 +167,7 @@ class Capture {
     std::string built = BUILDDATA(date_.day, date_.month, type, cents);
     built.replace(0, 3, day_code);
     if (!WRITERECORD(console_.files(), state_.book_file, nRec_, built)) {
-      console_.tone(600, 5);
-      message_box(console_, "ERROR: Failed to write record");
+      error_box(console_, 5, "ERROR: Failed to write record");
       return false;
     }
     const std::string line = BURSTDATA(state_.cPrefix, nRec_, built);
@@ -203,8 +200,7 @@ class Capture {
     if (WRITERECORD(console_.files(), state_.book_file, nRec_, kEmptyRecord)) {
       message_box(console_, "Record " + std::to_string(nRec_) + " cleared.");
     } else {
-      console_.tone(600, 5);
-      message_box(console_, "ERROR: Failed to update record.");
+      error_box(console_, 5, "ERROR: Failed to update record.");
     }
   }
 

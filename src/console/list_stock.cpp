@@ -17,12 +17,12 @@ namespace {
 
 constexpr int kPaperCutLines = 10;
 
-bool is_prepaid(const std::string& record) { return record.size() > 3 && record[3] == '8'; }
+bool is_prepaid(std::string_view record) { return record.size() > 3 && record[3] == '8'; }
 
 // Never captured (the record reads as the number 0, which an empty record
 // beyond a short book and one that begins with a letter do as well), or
 // captured as a prepayment.
-bool is_stock(const std::string& record) { return number_at_start(record) == 0 || is_prepaid(record); }
+bool is_stock(std::string_view record) { return zero_at_start(record) || is_prepaid(record); }
 
 // The write-in tail: wider on paper than on the screen.
 std::string detail_line(const RunState& state, long n, bool prepaid, bool print) {
@@ -89,7 +89,7 @@ void list_stock(Console& console, RunState& state) {
   ListPause pause(2, false);
   long stock = 0;
   long prepaid = 0;
-  scan_dockets(console, book, nFrom, nTo, [&](long n, const std::string& record) {
+  scan_dockets(console, book, nFrom, nTo, [&](long n, std::string_view record) {
     if (!is_stock(record)) return;
     const bool paid = is_prepaid(record);
     if (detail) {

@@ -123,8 +123,7 @@ RunState start_up(Console& console) {
 
 bool require_book(Console& console, RunState& state) {
   if (book_current(state)) return true;
-  console.tone(600, 5);
-  message_box(console, "Data invalid.");
+  error_box(console, 5, "Data invalid.");
   state.nMenuOption = 2;
   return false;
 }

@@ -1,26 +1,11 @@
 #include "console/missing_report.h"
 
-#include <algorithm>
-
 #include "bookfile/book_file.h"
 #include "console/text_util.h"
 #include "platform/call_chain.h"
 #include "platform/printer.h"
 
 namespace qv {
-
-long ReportRanges::last() const { return std::max({nTo, nTo1, nTo2}); }
-
-long ReportRanges::next(long n) const {
-  if (n == nTo && has_second()) n = nFrom1 - 1;
-  if (n == nTo1 && has_third()) n = nFrom2 - 1;
-  return n + 1;
-}
-
-bool is_missing_docket(const std::string& record) {
-  if (number_at_start(record) == 0) return true;
-  return is_prepaid(record) && record.compare(0, 3, kClearedMark) != 0;
-}
 
 namespace {
 
@@ -110,7 +95,7 @@ void scan(const std::string& book_copy, const ReportRanges& ranges, ReportWriter
       new_page = false;
       lines = kHeaderLines;
     }
-    const std::string record = record_of(book_copy, n);
+    const std::string_view record = record_of(book_copy, n);
     if (is_missing_docket(record)) {
       out.entry(n, is_prepaid(record));
       lines += kEntryLines;
@@ -126,10 +111,8 @@ void scan(const std::string& book_copy, const ReportRanges& ranges, ReportWriter
 }  // namespace
 
 void MISSINGREPORT(Console& console, const std::string& book_copy, const std::string& prefix,
-                   long from, long to, long from1, long to1, long from2, long to2, long count,
-                   const std::string& header) {
+                   const ReportRanges& ranges, long count, const std::string& header) {
   QV_ROUTINE("MISSINGREPORT");
-  const ReportRanges ranges{from, to, from1, to1, from2, to2};
 
   ReportWriter counter(nullptr, prefix, ranges, count, header, 0);
   scan(book_copy, ranges, counter);

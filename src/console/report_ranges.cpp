@@ -91,8 +91,9 @@ bool list_missing(Console& console, const std::string& prefix, const std::string
   QV_ROUTINE("LISTMISSING");
   long NLINE = 1;
   bool pauses = true;
-  for (long n = r.nFrom; n >= 1 && n <= r.last() && n <= kRecordCount; n = r.next(n)) {
-    const std::string record = record_of(book_copy, n);
+  const long last = r.last();
+  for (long n = r.nFrom; n >= 1 && n <= last && n <= kRecordCount; n = r.next(n)) {
+    const std::string_view record = record_of(book_copy, n);
     if (is_missing_docket(record)) {
       list_row = FINDNEXTROW(console, list_row);
       const std::string line = BURSTDATA(prefix, n, record);

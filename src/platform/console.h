@@ -19,6 +19,7 @@
 
 namespace qv {
 
+class BoxRecorder;
 class Printer;
 
 class Console {
@@ -72,13 +73,10 @@ class Console {
   // Draws the screen model on the terminal (done before every key wait).
   void refresh();
 
-  // Every message box shown, in order, with the button chosen (tests read it).
-  struct BoxRecord {
-    std::string text;
-    std::vector<std::string> buttons;
-    int result;
-  };
-  std::vector<BoxRecord> boxes;
+  // Told of every message box once it is answered. The program sets none,
+  // so a run keeps no box; a test sets one to see the boxes of its run.
+  void set_box_recorder(BoxRecorder* recorder) { box_recorder_ = recorder; }
+  BoxRecorder* box_recorder() const { return box_recorder_; }
 
  private:
   int take_key(bool wait);
@@ -96,6 +94,7 @@ class Console {
   bool screen_echo_ = true;
   bool confirm_ = false;
   std::uint64_t shown_version_ = ~std::uint64_t{0};
+  BoxRecorder* box_recorder_ = nullptr;
 };
 
 }  // namespace qv

@@ -121,8 +121,15 @@ int message_box(Console& console, std::string_view text, const std::vector<std::
   screen.set_colour(saved_colour);
   screen.move_cursor(saved_row, saved_col);
   screen.set_cursor_shape(saved_shape);
-  console.boxes.push_back({std::string(text), buttons, chosen});
+  if (BoxRecorder* recorder = console.box_recorder())
+    recorder->answered({std::string(text), buttons, chosen});
   return chosen;
+}
+
+void error_box(Console& console, int ticks, std::string_view text) {
+  QV_ROUTINE("ERRORBOX");
+  console.tone(600, ticks);
+  message_box(console, text);
 }
 
 }  // namespace qv

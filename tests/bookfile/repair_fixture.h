@@ -72,7 +72,7 @@ class RepairFixture : public AppTest {
   // The first line of every box shown.
   std::vector<std::string> box_heads() {
     std::vector<std::string> heads;
-    for (const auto& box : console().boxes) heads.push_back(box.text.substr(0, box.text.find(';')));
+    for (const auto& box : box_log.boxes) heads.push_back(box.text.substr(0, box.text.find(';')));
     return heads;
   }
 };

@@ -109,13 +109,13 @@ class RepairModel : public testing::RepairFixture {
     Outcome expected = model_repair(file, line_end_answers);
     write_file("AB00001.txt", file);
     std::remove("AB00002.txt");
-    console().boxes.clear();
+    box_log.boxes.clear();
     term.type(expected.keys);
     auto result = repair();
     EXPECT_FALSE(result.script_ended) << "more boxes than the model shows";
     EXPECT_TRUE(term.script_done()) << "fewer boxes than the model shows";
     std::vector<std::string> shown;
-    for (const auto& box : console().boxes) shown.push_back(box.text);
+    for (const auto& box : box_log.boxes) shown.push_back(box.text);
     EXPECT_EQ(shown, expected.boxes);
     ASSERT_EQ(file_exists("AB00002.txt"), expected.copy_written);
     if (expected.copy_written) {

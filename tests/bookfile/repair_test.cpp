@@ -27,7 +27,7 @@ using RepairTest = testing::RepairFixture;
 
 TEST_F(RepairTest, BookInOrder) {
   for (const std::string tail : {"", "   "}) {
-    console().boxes.clear();
+    box_log.boxes.clear();
     console().screen().clear();
     console().set_colour(kBrightWhiteOnBlue);
     write_file("AB00001.txt", sound_book() + tail);
@@ -104,7 +104,7 @@ TEST_F(RepairTest, RecordFaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    console().boxes.clear();
+    box_log.boxes.clear();
     console().screen().clear();
     term.tones.clear();
     write_file("AB00001.txt", spliced(sound_book(), c.faults));
@@ -116,8 +116,8 @@ TEST_F(RepairTest, RecordFaults) {
     std::vector<std::string> heads = c.alerts;
     heads.push_back(summary(c.detected, c.repaired).substr(0, 16));
     EXPECT_EQ(box_heads(), heads);
-    ASSERT_FALSE(console().boxes.empty());
-    EXPECT_EQ(console().boxes.back().text, summary(c.detected, c.repaired));
+    ASSERT_FALSE(box_log.boxes.empty());
+    EXPECT_EQ(box_log.boxes.back().text, summary(c.detected, c.repaired));
     std::vector<ToneRecord> tones;
     for (int k = 0; k < c.bad_digit_alerts; ++k)
       tones.insert(tones.end(), kBadDigitTones.begin(), kBadDigitTones.end());
@@ -132,17 +132,17 @@ TEST_F(RepairTest, AlertTexts) {
   write_file("AB00001.txt", spliced(sound_book(), {{4, "123X5678\r\n"}, {7, "00000007"}}));
   term.type("\r\r\r");
   repair();
-  ASSERT_EQ(console().boxes.size(), 3u);
-  EXPECT_EQ(console().boxes[0].text,
+  ASSERT_EQ(box_log.boxes.size(), 3u);
+  EXPECT_EQ(box_log.boxes[0].text,
             "Docket number:    4 was corrupted.;The record has been normalized but the;"
             "data may be incorrect.  Please check it.");
-  EXPECT_EQ(console().boxes[0].buttons, std::vector<std::string>{"Ok"});
-  EXPECT_EQ(console().boxes[1].text,
+  EXPECT_EQ(box_log.boxes[0].buttons, std::vector<std::string>{"Ok"});
+  EXPECT_EQ(box_log.boxes[1].text,
             "Corruption repaired in record     7;You may continue, run without reporting;"
             "repairs, or abort the process.");
-  EXPECT_EQ(console().boxes[1].buttons,
+  EXPECT_EQ(box_log.boxes[1].buttons,
             (std::vector<std::string>{"Continue", "Run non-stop", "Abort"}));
-  EXPECT_EQ(console().boxes[2].buttons, (std::vector<std::string>{"Yes", "No"}));
+  EXPECT_EQ(box_log.boxes[2].buttons, (std::vector<std::string>{"Yes", "No"}));
 }
 
 TEST_F(RepairTest, TextAfterTheLastRecord) {
@@ -165,14 +165,14 @@ TEST_F(RepairTest, EmptyAndShortBooksRunNonStop) {
       {sound_book().substr(0, 10000), "Corruption repaired in record  1001", 31000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_alert);
-    console().boxes.clear();
+    box_log.boxes.clear();
     write_file("AB00001.txt", c.book);
     term.type("RN");
     auto result = repair();
     EXPECT_FALSE(result.script_ended);
     EXPECT_EQ(box_heads(),
               (std::vector<std::string>{c.first_alert, summary(c.faults, c.faults).substr(0, 16)}));
-    EXPECT_EQ(console().boxes.back().text, summary(c.faults, c.faults));
+    EXPECT_EQ(box_log.boxes.back().text, summary(c.faults, c.faults));
     std::string expected = c.book + empty_book().substr(c.book.size());
     EXPECT_EQ(difference(read_file("AB00002.txt"), expected), "");
   }
@@ -209,7 +209,7 @@ TEST_F(RepairTest, EscAtAKeyPollEndsTheScan) {
   auto result = repair();
   EXPECT_FALSE(result.script_ended);
   EXPECT_EQ(text_at(20, 21, 14), "\xBA" "abcdefghijkl" "\xBA") << "the frame's inside is not cleared";
-  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_TRUE(box_log.boxes.empty());
   EXPECT_FALSE(file_exists("AB00002.txt"));
   EXPECT_EQ(read_file("AB00001.txt"), "");
 }
@@ -221,9 +221,9 @@ TEST_F(RepairTest, OtherKeysAtAKeyPollAreDropped) {
   term.ahead({'A', 'A'}).type("\rN");
   auto result = repair();
   EXPECT_FALSE(result.script_ended);
-  ASSERT_EQ(console().boxes.size(), 2u);
-  EXPECT_EQ(console().boxes[0].result, 1);
-  EXPECT_EQ(console().boxes[1].result, 2);
+  ASSERT_EQ(box_log.boxes.size(), 2u);
+  EXPECT_EQ(box_log.boxes[0].result, 1);
+  EXPECT_EQ(box_log.boxes[1].result, 2);
   EXPECT_TRUE(file_exists("AB00002.txt"));
 }
 
@@ -277,7 +277,7 @@ TEST_F(RepairTest, FirstRenameFails) {
                         {"stamp gives the copy's name", 2, nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    console().boxes.clear();
+    box_log.boxes.clear();
     term.tones.clear();
     clock.set({28, 12, 2016}, c.seconds);
     write_file("AB00001.txt", book);
@@ -323,7 +323,7 @@ TEST_F(RepairTest, ShortWriteOfTheCopy) {
   EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record     4",
                                                    "ERROR:       1000 bytes written.",
                                                    summary(1, 1).substr(0, 16)}));
-  EXPECT_EQ(console().boxes[1].text, "ERROR:       1000 bytes written.;(Faulty file: AB00002.txt)");
+  EXPECT_EQ(box_log.boxes[1].text, "ERROR:       1000 bytes written.;(Faulty file: AB00002.txt)");
   EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 10}}));
   EXPECT_EQ(difference(read_file("AB00002.txt"), sound_book().substr(0, 1000)), "");
 }
@@ -372,8 +372,8 @@ TEST_F(RepairTest, WorkingTextThatRunsShort) {
   term.type(std::string(kRecordCount, '\r') + "\rN");
   auto result = repair();
   EXPECT_FALSE(result.script_ended);
-  ASSERT_GE(console().boxes.size(), 2u);
-  const auto& error = console().boxes[console().boxes.size() - 2];
+  ASSERT_GE(box_log.boxes.size(), 2u);
+  const auto& error = box_log.boxes[box_log.boxes.size() - 2];
   EXPECT_EQ(error.text.substr(0, 7), "ERROR: ");
   std::string copy = read_file("AB00002.txt");
   EXPECT_LT(copy.size(), 320000u);

@@ -317,9 +317,9 @@ TEST_F(AnalyseSales, PrinterThatCannotBeOpenedStillEndsTheAnalysis) {
   book(sales(3));
   term.type(kPrintedSummary).type("DD");  // "Default" at both error boxes
   EXPECT_FALSE(analyse().script_ended);  // no key wait after the job
-  ASSERT_EQ(console().boxes.size(), 2u);
-  EXPECT_EQ(console().boxes[0].text.rfind("Error TERM/2014  Create error: LPT1", 0), 0u);
-  EXPECT_EQ(console().boxes[1].text, console().boxes[0].text);
+  ASSERT_EQ(box_log.boxes.size(), 2u);
+  EXPECT_EQ(box_log.boxes[0].text.rfind("Error TERM/2014  Create error: LPT1", 0), 0u);
+  EXPECT_EQ(box_log.boxes[1].text, box_log.boxes[0].text);
   EXPECT_TRUE(console().screen_echo());
   EXPECT_FALSE(console().printer().printing());
   EXPECT_EQ(row(9), "Printing...");
@@ -360,13 +360,13 @@ TEST_F(AnalyseSales, RefusedFormsReturnToTheMenuWithTheFirstFailingCheck) {
     state = state_with_book();
     state.cDFrom = c.from_date;
     state.cDTo = c.to_date;
-    console().boxes.clear();
+    box_log.boxes.clear();
     term.tones.clear();
     term.type(c.keys).type("\r");
     RunResult result = analyse();
     EXPECT_FALSE(result.script_ended);
-    ASSERT_EQ(console().boxes.size(), 1u);
-    EXPECT_EQ(console().boxes[0].text, c.message);
+    ASSERT_EQ(box_log.boxes.size(), 1u);
+    EXPECT_EQ(box_log.boxes[0].text, c.message);
     EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{c.hertz, 5}}));
     EXPECT_EQ(state.nMenuOption, 5);
     EXPECT_EQ(state.cDFrom, c.from_date);  // a refused date is offered again
@@ -385,7 +385,7 @@ TEST_F(AnalyseSales, NumberFieldsRefuseAChangedFrom32000AndTo1) {
     term.type(c.keys);
     EXPECT_FALSE(analyse().script_ended);
     EXPECT_TRUE(was_shown(c.message));
-    EXPECT_TRUE(console().boxes.empty());
+    EXPECT_TRUE(box_log.boxes.empty());
   }
 }
 
@@ -394,7 +394,7 @@ TEST_F(AnalyseSales, EscAtTheFormReturnsAndKeepsTheAnswersGiven) {
   state.lPrint = true;
   term.type("\r\r\r\rY\x1b");
   EXPECT_FALSE(analyse().script_ended);
-  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_TRUE(box_log.boxes.empty());
   EXPECT_TRUE(term.tones.empty());
   EXPECT_TRUE(state.lShowDetail);
   EXPECT_FALSE(state.lPrint);  // set to N before the form

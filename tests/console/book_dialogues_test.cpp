@@ -102,7 +102,7 @@ class BookDialoguesTest : public AppTest {
 
   std::vector<std::string> box_texts() {
     std::vector<std::string> texts;
-    for (const auto& box : console().boxes) texts.push_back(box.text);
+    for (const auto& box : box_log.boxes) texts.push_back(box.text);
     return texts;
   }
 
@@ -150,14 +150,14 @@ TEST_P(CreatePrefixTest, RefusedOrOfferedForCreation) {
   RunResult r = option1();
   ASSERT_FALSE(r.script_ended) << screen().dump();
 
-  ASSERT_EQ(console().boxes.size(), 1u);
+  ASSERT_EQ(box_log.boxes.size(), 1u);
   if (c.valid) {
-    EXPECT_EQ(console().boxes[0].text, confirm_text(c.entered));
-    EXPECT_EQ(console().boxes[0].buttons, (std::vector<std::string>{"No", "Yes, create file"}));
+    EXPECT_EQ(box_log.boxes[0].text, confirm_text(c.entered));
+    EXPECT_EQ(box_log.boxes[0].buttons, (std::vector<std::string>{"No", "Yes, create file"}));
     EXPECT_TRUE(term.tones.empty());
   } else {
-    EXPECT_EQ(console().boxes[0].text, not_valid(c.entered));
-    EXPECT_EQ(console().boxes[0].buttons, std::vector<std::string>{"Ok"});
+    EXPECT_EQ(box_log.boxes[0].text, not_valid(c.entered));
+    EXPECT_EQ(box_log.boxes[0].buttons, std::vector<std::string>{"Ok"});
     EXPECT_EQ(term.tones, std::vector<ToneRecord>{kRefusalTone});
   }
   // Either way the prefix the option started with comes back.
@@ -190,7 +190,7 @@ TEST_P(ForbiddenCharacterTest, RefusedByOptionOneInEitherPosition) {
   const char c = GetParam();
   for (const std::string& prefix : {std::string{c, '1'}, std::string{'A', c}}) {
     SCOPED_TRACE(prefix);
-    console().boxes.clear();
+    box_log.boxes.clear();
     term.tones.clear();
     with_book_ab();
     term.type(prefix).type("\r");
@@ -242,11 +242,11 @@ TEST_P(ExistingBookTest, OffersTheIntegrityTestAndKeepsTheCurrentBook) {
   term.type(c.entry).type(c.answer).type("\r");
   ASSERT_FALSE(option1().script_ended);
 
-  ASSERT_FALSE(console().boxes.empty());
-  EXPECT_EQ(console().boxes[0].text, exists_text("AB"));
-  EXPECT_EQ(console().boxes[0].buttons, (std::vector<std::string>{"No", "Yes"}));
+  ASSERT_FALSE(box_log.boxes.empty());
+  EXPECT_EQ(box_log.boxes[0].text, exists_text("AB"));
+  EXPECT_EQ(box_log.boxes[0].buttons, (std::vector<std::string>{"No", "Yes"}));
   EXPECT_EQ(was_shown("Checking AB00001.txt"), c.runs);
-  EXPECT_EQ(console().boxes.size(), c.runs ? 2u : 1u);
+  EXPECT_EQ(box_log.boxes.size(), c.runs ? 2u : 1u);
   if (!c.runs) {
     EXPECT_TRUE(term.tones.empty());
   }
@@ -282,7 +282,7 @@ TEST_F(BookDialoguesTest, IntegrityTestOfAnotherBookLeavesTheCurrentOne) {
   write_file("CD00001.txt", empty_book());
   term.type("CDY\r");
   ASSERT_FALSE(option1().script_ended);
-  EXPECT_EQ(console().boxes.at(0).text, exists_text("CD"));
+  EXPECT_EQ(box_log.boxes.at(0).text, exists_text("CD"));
   EXPECT_TRUE(was_shown("Checking CD00001.txt"));
   expect_state("AB", "AB00001.txt", 2);
 }
@@ -344,7 +344,7 @@ TEST_F(BookDialoguesTest, FileMadeAfterTheExistenceTestIsNeverOverwritten) {
   write_file("CD00001.txt", "another workstation's book");
   term.type("CDY\r");
   ASSERT_FALSE(option1().script_ended);
-  EXPECT_EQ(console().boxes.back().text, "ERROR: Could not create CD00001.txt");
+  EXPECT_EQ(box_log.boxes.back().text, "ERROR: Could not create CD00001.txt");
   EXPECT_EQ(read_file("CD00001.txt"), "another workstation's book");
   expect_state("AB", "", 1);
 }
@@ -529,7 +529,7 @@ TEST_P(SoundBookTest, BecomesCurrentAndIsRemembered) {
   write_file("CD00001.txt", empty_book() + GetParam());
   term.type("CD");
   ASSERT_FALSE(option2().script_ended);
-  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_TRUE(box_log.boxes.empty());
   EXPECT_TRUE(term.tones.empty());
   expect_state("CD", "CD00001.txt", 3);
   EXPECT_EQ(read_file(kSettings), "CD\x1A");

@@ -43,7 +43,7 @@ class CheckStockTest : public AppTest {
   // The text of the boxes shown, in order, with the buttons chosen.
   std::vector<std::pair<std::string, int>> boxes() {
     std::vector<std::pair<std::string, int>> out;
-    for (const auto& b : console().boxes) out.emplace_back(b.text, b.result);
+    for (const auto& b : box_log.boxes) out.emplace_back(b.text, b.result);
     return out;
   }
 
@@ -120,8 +120,8 @@ TEST_P(RefusedNumbers, LeaveThePromptOnItsRow) {
   RunResult result = stock_take();
   EXPECT_TRUE(result.script_ended);
   EXPECT_EQ(term.tones, c.tones);
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].text, c.box);
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].text, c.box);
   bool asked_again = false;
   for (const Screen& s : term.waits)
     if (s.text(5, 0, 15) == c.prompt_after && s.text(6, 0, 15) == std::string(15, ' '))
@@ -153,8 +153,8 @@ TEST_F(CheckStockTest, OkayAtTheAlreadyClearedBoxAsksAgainOnTheSameRow) {
   term.type("10\r").type("O").type("\r").type("O");
   RunResult result = stock_take();
   EXPECT_TRUE(result.script_ended);
-  ASSERT_EQ(console().boxes.size(), 2u);
-  EXPECT_EQ(console().boxes[1].text, "Docket number AB00010 already cleared.");
+  ASSERT_EQ(box_log.boxes.size(), 2u);
+  EXPECT_EQ(box_log.boxes[1].text, "Docket number AB00010 already cleared.");
   EXPECT_EQ(term.waits.back().text(5, 0, 15), "Number(00010)? ");
 }
 
@@ -162,8 +162,8 @@ TEST_F(CheckStockTest, ZeroAsksForTheWayOutAndThePromptStays) {
   term.type("\r\r");
   RunResult result = stock_take();
   EXPECT_TRUE(result.script_ended);
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].text, "To exit: Press Escape or enter E");
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].text, "To exit: Press Escape or enter E");
   EXPECT_TRUE(term.tones.empty());
   EXPECT_EQ(term.waits.back().text(5, 0, 15), "Number(00000)? ");
 }
@@ -174,7 +174,7 @@ TEST_F(CheckStockTest, StoppingWithNothingClearedEndsAtOnce) {
   term.type("N");
   RunResult result = stock_take();
   ASSERT_FALSE(result.script_ended);
-  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_TRUE(box_log.boxes.empty());
   // Esc at the range form: the question stands at row 7.
   EXPECT_TRUE(shown_at(7, "Clear more docket numbers?  Y"));
   EXPECT_EQ(state.nMenuOption, 7);
@@ -206,8 +206,8 @@ TEST_F(CheckStockTest, YesAtClearMoreGoesOnWithoutTheAbandonQuestion) {
   EXPECT_TRUE(result.script_ended);
   EXPECT_TRUE(shown_at(7, "No missing dockets in selected range(s)."));
   EXPECT_EQ(term.waits.back().text(8, 0, 15), "Number(32001)? ");
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].text, "Invalid docket number.;Range is 1 to 32000.");
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].text, "Invalid docket number.;Range is 1 to 32000.");
   EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{1000, 1}, {600, 1}, {400, 1}}));
 }
 
@@ -250,7 +250,7 @@ TEST_F(CheckStockTest, AHeaderEndsTheStockTakeWithTheReport) {
   RunResult result = stock_take();
   ASSERT_FALSE(result.script_ended) << screen().dump();
   EXPECT_TRUE(term.script_done());
-  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_TRUE(box_log.boxes.empty());
   EXPECT_TRUE(was_shown("          Generating report..."));
   EXPECT_EQ(shell.commands, std::vector<std::string>{"prfile32 report.prn"});
   const std::string report = read_file("report.prn");
@@ -266,7 +266,7 @@ TEST_F(CheckStockTest, AHeaderEndsTheStockTakeWithTheReport) {
   EXPECT_EQ(read_file("AB00001.txt"), book);
 
   // The next stock take starts from the book file again: 7 is unmarked.
-  console().boxes.clear();
+  box_log.boxes.clear();
   term.waits.clear();
   term.type("7\rE\r").keys({kEsc}).type("NY");
   result = run([&] { check_stock(console(), state); });
@@ -319,8 +319,8 @@ TEST_F(CheckStockTest, ABookFileThatCannotBeOpenedIsRefused) {
   RunResult result = run([&] { check_stock(console(), state); });
   ASSERT_FALSE(result.script_ended);
   EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].text, "ERROR: Could not open AB00001.txt");
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].text, "ERROR: Could not open AB00001.txt");
   EXPECT_EQ(state.nMenuOption, 7);
   EXPECT_FALSE(file_exists("AB00001.txt"));
 }
@@ -330,8 +330,8 @@ TEST_F(CheckStockTest, NoCurrentBookSendsTheMenuToOptionTwo) {
   term.type("\r");
   RunResult result = run([&] { check_stock(console(), state); });
   ASSERT_FALSE(result.script_ended);
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].text, "Data invalid.");
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].text, "Data invalid.");
   EXPECT_EQ(state.nMenuOption, 2);
 }
 

@@ -100,6 +100,8 @@ TEST_F(DocketPromptTest, JudgesTheEntry) {
     for (int key : c.keys) fresh.keys({key});
     Files files;
     Console con(fresh, files, clock, host, shell);
+    BoxLog log;
+    con.set_box_recorder(&log);
     long previous = c.previous;
     DocketPrompt outcome = DocketPrompt::kExit;
     try {
@@ -112,10 +114,10 @@ TEST_F(DocketPromptTest, JudgesTheEntry) {
     EXPECT_EQ(previous, c.after);
     EXPECT_EQ(fresh.tones, c.tones);
     if (c.box.empty()) {
-      EXPECT_TRUE(con.boxes.empty());
+      EXPECT_TRUE(log.boxes.empty());
     } else {
-      ASSERT_EQ(con.boxes.size(), 1u);
-      EXPECT_EQ(con.boxes[0].text, c.box);
+      ASSERT_EQ(log.boxes.size(), 1u);
+      EXPECT_EQ(log.boxes[0].text, c.box);
     }
     EXPECT_TRUE(fresh.script_done()) << "every key was taken";
     EXPECT_FALSE(con.confirm());

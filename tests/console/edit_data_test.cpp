@@ -31,7 +31,7 @@ class EditDataTest : public AppTest {
   bool finished() const { return !last_.script_ended && !last_.program_ended && term.script_done(); }
   std::vector<std::string> box_texts() {
     std::vector<std::string> texts;
-    for (const auto& box : console().boxes) texts.push_back(box.text);
+    for (const auto& box : box_log.boxes) texts.push_back(box.text);
     return texts;
   }
   // The prefix block as SHOWPREFIX draws it on a screen of its own.
@@ -81,7 +81,7 @@ TEST_F(EditDataTest, CaptureSessionWritesRecordsAndEchoesEachToThePrinter) {
             "\r\nAB00124      28 DEC   R    0.00    SPE"
             "\r\nAB00007       1 FEB   R    3.60    DRY");
   EXPECT_EQ(box_texts(), (std::vector<std::string>{"Clear record?", "Record 8 cleared."}));
-  EXPECT_EQ(console().boxes[0].buttons, (std::vector<std::string>{"No", "Yes"}));
+  EXPECT_EQ(box_log.boxes[0].buttons, (std::vector<std::string>{"No", "Yes"}));
   std::vector<ToneRecord> tones;
   for (int i = 0; i < 3; ++i) tones.insert(tones.end(), kOldTones.begin(), kOldTones.end());
   EXPECT_EQ(term.tones, tones);
@@ -202,11 +202,11 @@ TEST_F(EditDataTest, EndsOfTheCapture) {
     SCOPED_TRACE(c.name);
     state.nMenuOption = 3;
     term.waits.clear();
-    console().boxes.clear();
+    box_log.boxes.clear();
     capture(c.keys);
     EXPECT_TRUE(finished());
     EXPECT_EQ(state.nMenuOption, 5);
-    EXPECT_TRUE(console().boxes.empty());
+    EXPECT_TRUE(box_log.boxes.empty());
     EXPECT_FALSE(console().confirm());
   }
   EXPECT_TRUE(read_file(state.book_file) == book);
@@ -230,7 +230,7 @@ TEST_F(EditDataTest, DocketsThatWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    console().boxes.clear();
+    box_log.boxes.clear();
     capture(std::string("\r" "N") + c.keys + "E\r");
     EXPECT_TRUE(finished());
     EXPECT_EQ(box_texts(), c.boxes);
@@ -287,7 +287,7 @@ TEST_F(EditDataTest, CaptureDate) {
     state.cDate = "28/12";
     state.nMenuOption = 3;
     term.tones.clear();
-    console().boxes.clear();
+    box_log.boxes.clear();
     capture(c.keys);
     EXPECT_TRUE(finished());
     EXPECT_EQ(state.nMenuOption, c.option);
@@ -298,7 +298,7 @@ TEST_F(EditDataTest, CaptureDate) {
       EXPECT_EQ(box_texts(), std::vector<std::string>{"Invalid date"});
     } else {
       EXPECT_TRUE(term.tones.empty());
-      EXPECT_TRUE(console().boxes.empty());
+      EXPECT_TRUE(box_log.boxes.empty());
     }
   }
 }
@@ -354,7 +354,7 @@ TEST_F(EditDataTest, RecordThatCannotBeReadWholeIsNotEdited) {
     ::unlink(state.book_file.c_str());
     if (!c.file.empty()) write_file(state.book_file, c.file);
     term.tones.clear();
-    console().boxes.clear();
+    box_log.boxes.clear();
     // The box is closed, and the next pass takes the same docket again.
     capture(std::string("\r" "N") + c.docket + "\r" "\r" "\r" "E\r");
     EXPECT_TRUE(finished());
@@ -408,8 +408,8 @@ TEST_F(EditDataTest, EchoWithoutAPrinterShowsTheBoxTwicePerDocketAndKeepsTheReco
           "E\r");
   EXPECT_TRUE(finished());
   EXPECT_FALSE(file_exists("LPT1"));
-  ASSERT_EQ(console().boxes.size(), 4u);
-  for (const auto& box : console().boxes)
+  ASSERT_EQ(box_log.boxes.size(), 4u);
+  for (const auto& box : box_log.boxes)
     EXPECT_EQ(box.text, "Error TERM/2014  Create error: LPT1;(DOS Error 2)");
   EXPECT_EQ(READRECORD(console().files(), state.book_file, 1), "36910050");
   EXPECT_EQ(READRECORD(console().files(), state.book_file, 2), "36910060");

@@ -64,13 +64,13 @@ TEST_F(ExamineRecordTest, DecisionOnTheNumberEntered) {
     SCOPED_TRACE(c.name);
     term.waits.clear();
     term.tones.clear();
-    console().boxes.clear();
+    box_log.boxes.clear();
     state.nMenuOption = 4;
     examine(c.keys);
     EXPECT_TRUE(finished());
     EXPECT_EQ(state.nMenuOption, 0);
     std::vector<std::string> boxes;
-    for (const auto& box : console().boxes) {
+    for (const auto& box : box_log.boxes) {
       boxes.push_back(box.text);
       EXPECT_TRUE(box.buttons.empty() || box.buttons == std::vector<std::string>{"Ok"});
     }
@@ -104,9 +104,9 @@ TEST_F(ExamineRecordTest, RecordsThatCannotBeReadWholeAreShownAsTheirLine) {
   ::unlink(state.book_file.c_str());
   examine(typed("5\r" "\r" "32000\r" "\r" "\r"));
   EXPECT_TRUE(finished());
-  ASSERT_EQ(console().boxes.size(), 2u);
-  EXPECT_EQ(console().boxes[0].text, "Prefix: AB, Record 5;AB00005      31 --   R    0.00    ---");
-  EXPECT_EQ(console().boxes[1].text, "Prefix: AB, Record 32000;AB32000      31 --   R    0.00    ---");
+  ASSERT_EQ(box_log.boxes.size(), 2u);
+  EXPECT_EQ(box_log.boxes[0].text, "Prefix: AB, Record 5;AB00005      31 --   R    0.00    ---");
+  EXPECT_EQ(box_log.boxes[1].text, "Prefix: AB, Record 32000;AB32000      31 --   R    0.00    ---");
   EXPECT_TRUE(term.tones.empty());
   EXPECT_FALSE(file_exists(state.book_file));
 }
@@ -119,8 +119,8 @@ TEST_F(ExamineRecordTest, NoBook) {
   EXPECT_TRUE(finished());
   EXPECT_EQ(state.nMenuOption, 2);
   EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].text, "Data invalid.");
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].text, "Data invalid.");
   ASSERT_FALSE(term.waits.empty());
   EXPECT_EQ(term.waits[0].text(2, 10, 15), "the menu screen");
 }

@@ -106,7 +106,7 @@ TEST_F(ListStock, PrinterThatCannotBeOpenedStillEndsTheListing) {
   state = state_with_book();
   term.type("Y\r\rN").type("DD");  // "Default" at both error boxes
   EXPECT_FALSE(list().script_ended);
-  EXPECT_EQ(console().boxes.size(), 2u);
+  EXPECT_EQ(box_log.boxes.size(), 2u);
   EXPECT_TRUE(console().screen_echo());
   EXPECT_FALSE(console().printer().printing());
   EXPECT_EQ(row(7), "");
@@ -204,7 +204,7 @@ TEST_F(ListStock, NumberFieldsTakeTheWholeRangeAndNameItWhenRefusing) {
     term.type(keys);
     EXPECT_FALSE(list().script_ended);
     EXPECT_TRUE(was_shown("Range: 1 - 32000"));
-    EXPECT_TRUE(console().boxes.empty());
+    EXPECT_TRUE(box_log.boxes.empty());
   }
 }
 
@@ -224,16 +224,16 @@ TEST_F(ListStock, EscAtAnyFormOrARangeBackwardsReturnsToTheMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     state = state_with_book();
-    console().boxes.clear();
+    box_log.boxes.clear();
     term.tones.clear();
     term.type(c.keys);
     EXPECT_FALSE(list().script_ended);
     if (c.box) {
-      ASSERT_EQ(console().boxes.size(), 1u);
-      EXPECT_EQ(console().boxes[0].text, c.box);
+      ASSERT_EQ(box_log.boxes.size(), 1u);
+      EXPECT_EQ(box_log.boxes[0].text, c.box);
       EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{500, 5}}));
     } else {
-      EXPECT_TRUE(console().boxes.empty());
+      EXPECT_TRUE(box_log.boxes.empty());
       EXPECT_TRUE(term.tones.empty());
     }
     EXPECT_EQ(state.lPrint, c.print);
@@ -266,12 +266,12 @@ TEST_F(BookGuards, BookThatCannotBeOpenedIsReportedAndNothingIsPrinted) {
     std::filesystem::remove_all("AB00001.txt");
     if (folder_in_its_place) std::filesystem::create_directory("AB00001.txt");
     write_file("LPT1", "");
-    console().boxes.clear();
+    box_log.boxes.clear();
     term.tones.clear();
     term.type(c.printed_keys).type("\r");
     EXPECT_FALSE(run([&] { c.option(console(), state); }).script_ended);
-    ASSERT_EQ(console().boxes.size(), 1u);
-    EXPECT_EQ(console().boxes[0].text, "ERROR: Could not open AB00001.txt");
+    ASSERT_EQ(box_log.boxes.size(), 1u);
+    EXPECT_EQ(box_log.boxes[0].text, "ERROR: Could not open AB00001.txt");
     EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
     EXPECT_EQ(read_file("LPT1"), "");
     EXPECT_FALSE(was_shown("Printing..."));
@@ -283,11 +283,11 @@ TEST_F(BookGuards, WithoutABookSaysDataInvalidUnderTheTitle) {
   for (const OptionCase& c : kOptions) {
     SCOPED_TRACE(c.name);
     RunState state;
-    console().boxes.clear();
+    box_log.boxes.clear();
     term.type("\r");
     EXPECT_FALSE(run([&] { c.option(console(), state); }).script_ended);
-    ASSERT_EQ(console().boxes.size(), 1u);
-    EXPECT_EQ(console().boxes[0].text, "Data invalid.");
+    ASSERT_EQ(box_log.boxes.size(), 1u);
+    EXPECT_EQ(box_log.boxes[0].text, "Data invalid.");
     EXPECT_EQ(term.waits.back().text(1, 4, static_cast<int>(std::string(c.title).size())), c.title);
     EXPECT_EQ(state.nMenuOption, 2);
   }

@@ -115,7 +115,7 @@ TEST_F(MainMenu, EightEndsWithExitCodeZeroAndAClearScreen) {
   RunResult r = run_main();
   ASSERT_TRUE(r.program_ended);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_TRUE(box_log.boxes.empty());
   EXPECT_EQ(screen().row_text(1), std::string(80, ' '));
   EXPECT_EQ(screen().cell(1, 0).colour, kWhiteOnBlue);
   EXPECT_EQ(screen().cursor_row(), 0);
@@ -127,9 +127,9 @@ TEST_F(MainMenu, EscThenYesEnds) {
   RunResult r = run_main();
   ASSERT_TRUE(r.program_ended);
   EXPECT_EQ(r.exit_code, 0);
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].text, "Exit Quorvan?");
-  EXPECT_EQ(console().boxes[0].buttons, (std::vector<std::string>{"No", "Yes"}));
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].text, "Exit Quorvan?");
+  EXPECT_EQ(box_log.boxes[0].buttons, (std::vector<std::string>{"No", "Yes"}));
   EXPECT_EQ(screen().row_text(14), std::string(80, ' '));
 }
 
@@ -143,11 +143,11 @@ TEST_F(MainMenu, EscThenNoOrEscRunsTheProposedOption) {
     term.keys({kEsc, answer});
     RunResult r = run_main();
     ASSERT_TRUE(r.script_ended);
-    ASSERT_EQ(console().boxes.size(), 1u);
-    EXPECT_EQ(console().boxes[0].result, answer == 'N' ? 1 : 0);
+    ASSERT_EQ(box_log.boxes.size(), 1u);
+    EXPECT_EQ(box_log.boxes[0].result, answer == 'N' ? 1 : 0);
     ASSERT_GE(term.waits.size(), 3u);
     EXPECT_NE(term.waits.back().text(1, 4, 23), "Q U O R V A N   -   Ver");
-    console().boxes.clear();
+    box_log.boxes.clear();
     term.waits.clear();
   }
 }

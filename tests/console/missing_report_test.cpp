@@ -47,8 +47,7 @@ class MissingReportTest : public AppTest {
   std::string report(const std::string& copy, ReportRanges r, long count,
                      const std::string& header = "Main branch") {
     RunResult result = run([&] {
-      MISSINGREPORT(console(), copy, "AB", r.nFrom, r.nTo, r.nFrom1, r.nTo1, r.nFrom2, r.nTo2,
-                    count, header);
+      MISSINGREPORT(console(), copy, "AB", r, count, header);
     });
     EXPECT_FALSE(result.script_ended);
     return read_file("report.prn");
@@ -229,12 +228,12 @@ TEST_F(MissingReportTest, NoPrintUtilityRunWhenTheReportFileCouldNotBeOpened) {
   std::filesystem::create_directory("report.prn");
   term.type("DD");
   RunResult result = run([&] {
-    MISSINGREPORT(console(), empty_book(), "AB", 1, 2, 0, 0, 0, 0, 2, "Main branch");
+    MISSINGREPORT(console(), empty_book(), "AB", ReportRanges{1, 2}, 2, "Main branch");
   });
   EXPECT_FALSE(result.script_ended);
-  ASSERT_EQ(console().boxes.size(), 2u);
-  EXPECT_EQ(console().boxes[0].text.rfind("Error TERM/2014  Create error: report.prn", 0), 0u);
-  EXPECT_EQ(console().boxes[1].text.rfind("Error TERM/2014  Create error: LPT1", 0), 0u);
+  ASSERT_EQ(box_log.boxes.size(), 2u);
+  EXPECT_EQ(box_log.boxes[0].text.rfind("Error TERM/2014  Create error: report.prn", 0), 0u);
+  EXPECT_EQ(box_log.boxes[1].text.rfind("Error TERM/2014  Create error: LPT1", 0), 0u);
   EXPECT_TRUE(shell.commands.empty());
   EXPECT_TRUE(console().screen_echo());
 }
@@ -244,7 +243,7 @@ TEST_F(MissingReportTest, AfterDefaultTheReportGoesToThePrinterDevice) {
   write_file("LPT1", "");
   term.type("D");
   RunResult result = run([&] {
-    MISSINGREPORT(console(), empty_book(), "AB", 1, 2, 0, 0, 0, 0, 2, "Main branch");
+    MISSINGREPORT(console(), empty_book(), "AB", ReportRanges{1, 2}, 2, "Main branch");
   });
   EXPECT_FALSE(result.script_ended);
   const std::string printed = read_file("LPT1");

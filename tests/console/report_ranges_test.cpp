@@ -95,7 +95,7 @@ TEST_P(RangeAcceptance, RangesAreAcceptedRefusedOrDropped) {
     EXPECT_EQ(last.cursor_row(), c.stuck_row) << c.name;
     EXPECT_GE(last.cursor_col(), c.stuck_col) << c.name;
     EXPECT_LT(last.cursor_col(), c.stuck_col + 5) << c.name;
-    EXPECT_TRUE(console().boxes.empty()) << c.name << ": refused without a message";
+    EXPECT_TRUE(box_log.boxes.empty()) << c.name << ": refused without a message";
     EXPECT_TRUE(term.tones.empty()) << c.name << ": refused without a tone";
   }
 }
@@ -153,8 +153,8 @@ TEST_P(BackwardsFirstRange, IsRefusedAndTheFormsComeAgain) {
   term.type("1\r10\r\r");   // the forms again
   RunResult result = stage();
   ASSERT_FALSE(result.script_ended) << GetParam().name;
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].text, "Starting number greater than ending number.");
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].text, "Starting number greater than ending number.");
   EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{500, 5}}));
   EXPECT_TRUE(same(list.ranges, {1, 10})) << show(list.ranges);
   EXPECT_EQ(nRec, 11);

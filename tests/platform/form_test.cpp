@@ -402,7 +402,7 @@ TEST_F(FormTest, FailedValidityKeepsTheCursorSilently) {
   EXPECT_EQ(seen, (std::vector<long>{3, 4}));
   EXPECT_EQ(n, 4);
   EXPECT_TRUE(term.tones.empty());
-  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_TRUE(box_log.boxes.empty());
 }
 
 TEST_F(FormTest, EscSkipsTheTest) {

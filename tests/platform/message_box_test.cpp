@@ -98,10 +98,10 @@ TEST_F(MessageBoxTest, NoButtonsShowsOk) {
   EXPECT_EQ(show("Data invalid.", {}, {kEnter}), 1);
   Box b = find_box(term.waits[0]);
   EXPECT_NE(find_on_row(term.waits[0], b.bottom - 1, " Ok "), -1);
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].buttons, (std::vector<std::string>{"Ok"}));
-  EXPECT_EQ(console().boxes[0].text, "Data invalid.");
-  EXPECT_EQ(console().boxes[0].result, 1);
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].buttons, (std::vector<std::string>{"Ok"}));
+  EXPECT_EQ(box_log.boxes[0].text, "Data invalid.");
+  EXPECT_EQ(box_log.boxes[0].result, 1);
 }
 
 struct BoxKeysCase {
@@ -118,8 +118,8 @@ TEST_P(MessageBoxKeys, ChooseAButton) {
   const BoxKeysCase& c = GetParam();
   EXPECT_EQ(show("Choose", {"Quit", "Retry", "Default"}, c.keys), c.result);
   EXPECT_TRUE(term.script_done());
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].result, c.result);
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].result, c.result);
   EXPECT_EQ(console().last_key(), c.keys.back());
 }
 

@@ -84,7 +84,7 @@ TEST_F(PrinterTest, JobSendsCrLfBeforeEachLineAndNothingOnOpenOrClose) {
   // Nothing of the job reached the screen, and the job left the state idle.
   EXPECT_EQ(screen().dump(), before.dump());
   expect_idle();
-  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_TRUE(box_log.boxes.empty());
 }
 
 TEST_F(PrinterTest, ReportFileIsTruncatedAndTheNextLineShowsOnTheScreenAgain) {
@@ -111,8 +111,8 @@ TEST_F(PrinterTest, MissingPrinterIsNeverCreatedAndTwoDefaultsDropTheJob) {
   });
   EXPECT_FALSE(r.script_ended || r.program_ended);
   EXPECT_FALSE(file_exists("LPT1"));
-  ASSERT_EQ(console().boxes.size(), 2u);
-  for (const auto& box : console().boxes) {
+  ASSERT_EQ(box_log.boxes.size(), 2u);
+  for (const auto& box : box_log.boxes) {
     EXPECT_EQ(box.text, kLptBox);
     EXPECT_EQ(box.buttons, kHandlerButtons);
     EXPECT_EQ(box.result, 3);
@@ -157,6 +157,8 @@ TEST_F(PrinterTest, ErrorHandlerBoxPaths) {
     ScriptTerminal fresh;
     fresh.type(c.keys);
     Console box_console(fresh, flaky, clock, host, shell);
+    BoxLog log;
+    box_console.set_box_recorder(&log);
     try {
       PrintJob print(box_console, kPrinterName);
       box_console.line_out("first");
@@ -167,7 +169,7 @@ TEST_F(PrinterTest, ErrorHandlerBoxPaths) {
     }
     EXPECT_TRUE(fresh.script_done());
     std::vector<int> results;
-    for (const auto& box : box_console.boxes) {
+    for (const auto& box : log.boxes) {
       results.push_back(box.result);
       EXPECT_EQ(box.text, c.box_text);
       EXPECT_EQ(box.buttons, kHandlerButtons);
@@ -187,8 +189,8 @@ TEST_F(PrinterTest, ButtonsMoveWithTheArrowsAndEnterTakesTheHighlightedOne) {
   // Right, Right, Enter is "Default" at both boxes; nothing is printed.
   term.keys({kRight, kRight, kEnter, kRight, kRight, kEnter});
   run([&] { job(); });
-  ASSERT_EQ(console().boxes.size(), 2u);
-  EXPECT_EQ(console().boxes[1].result, 3);
+  ASSERT_EQ(box_log.boxes.size(), 2u);
+  EXPECT_EQ(box_log.boxes[1].result, 3);
   EXPECT_FALSE(file_exists("LPT1"));
 }
 
@@ -210,12 +212,12 @@ TEST_F(PrinterTest, FailedReportFileFallsBackToThePrinter) {
     SCOPED_TRACE(c.name);
     ::unlink("LPT1");
     if (c.printer) write_file("LPT1", "");
-    console().boxes.clear();
+    box_log.boxes.clear();
     term.type(c.keys);
     run([&] { job(kReportFileName); });
     EXPECT_TRUE(term.script_done());
     std::vector<std::string> boxes;
-    for (const auto& box : console().boxes) boxes.push_back(box.text);
+    for (const auto& box : box_log.boxes) boxes.push_back(box.text);
     EXPECT_EQ(boxes, c.boxes);
     if (c.printer) {
       EXPECT_EQ(read_file("LPT1"), "\r\nfirst+\r\nsecond");
@@ -308,7 +310,7 @@ TEST_F(PrinterTest, PrinterWhoseReaderHasGoneLosesTheBytesAndTheJobGoesOn) {
     console().line_out("lost too");
   });
   EXPECT_FALSE(r.program_ended || r.script_ended);
-  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_TRUE(box_log.boxes.empty());
   expect_idle();
 }
 

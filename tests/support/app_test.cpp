@@ -30,7 +30,10 @@ AppTest::~AppTest() {
 }
 
 Console& AppTest::console() {
-  if (!console_) console_ = std::make_unique<Console>(term, *files_, clock, host, shell);
+  if (!console_) {
+    console_ = std::make_unique<Console>(term, *files_, clock, host, shell);
+    console_->set_box_recorder(&box_log);
+  }
   return *console_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Test fixture for everything that runs on the console: a fresh temporary
 // folder as the current directory, the scripted terminal, a fixed clock and
-// host name, a shell that records instead of running. Files can be swapped
+// host name, a shell that records instead of running, and a log of the
+// message boxes shown on the console. Files can be swapped
 // for a faulty one before the console is first used.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "console/run_state.h"
 #include "platform/console.h"
 #include "platform/script_terminal.h"
+#include "support/box_log.h"
 
 namespace qv::testing {
 
@@ -57,6 +59,8 @@ class AppTest : public ::testing::Test {
   FixedClock clock{{28, 12, 2016}, 32707};
   FixedHostName host{"FRONTDESK2"};
   RecordingShell shell;
+  // The message boxes of the console's run.
+  BoxLog box_log;
   std::string dir;
 
  private:
