@@ -347,7 +347,7 @@ TEST_F(RepairTest, CopyThatCannotBeCreated) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove("AB00002.txt");
     std::filesystem::remove("elsewhere/kept");
-    console().boxes.clear();
+    box_log.boxes.clear();
     term.tones.clear();
     c.lay_out();
     write_file("AB00001.txt", spliced(sound_book(), {{4, "00000004"}}));

@@ -233,7 +233,7 @@ TEST_F(MainMenu, SettingsFileThatIsALinkIsNotWrittenThrough) {
   std::filesystem::create_symlink("elsewhere/kept", "FRONTDES.cfg");
   RunResult r = run([&] { write_settings(console(), "XY"); });
   EXPECT_FALSE(r.program_ended || r.script_ended);
-  EXPECT_TRUE(console().boxes.empty());  // a failed write is not reported
+  EXPECT_TRUE(box_log.boxes.empty());  // a failed write is not reported
   EXPECT_EQ(read_file("elsewhere/kept"), "kept");
 }
 

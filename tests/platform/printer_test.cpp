@@ -237,8 +237,8 @@ TEST_F(PrinterTest, ReportFileThatIsALinkCannotBeCreated) {
   write_file("LPT1", "");
   term.type("D");
   run([&] { job(kReportFileName); });
-  ASSERT_EQ(console().boxes.size(), 1u);
-  EXPECT_EQ(console().boxes[0].text,
+  ASSERT_EQ(box_log.boxes.size(), 1u);
+  EXPECT_EQ(box_log.boxes[0].text,
             "Error TERM/2014  Create error: report.prn;(DOS Error " + std::to_string(ELOOP) + ")");
   EXPECT_EQ(read_file("elsewhere/kept"), "kept");
   EXPECT_EQ(read_file("LPT1"), "\r\nfirst+\r\nsecond");
@@ -343,8 +343,8 @@ TEST_F(PrinterTest, PrinterNobodyReadsGivesTheErrorBoxAndRetryWorksOnceItIsRead)
   term.type("RR");
   RunResult r = run([&] { job(); });
   EXPECT_FALSE(r.script_ended || r.program_ended);
-  ASSERT_EQ(console().boxes.size(), 2u);
-  for (const auto& shown : console().boxes) EXPECT_EQ(shown.text, box);
+  ASSERT_EQ(box_log.boxes.size(), 2u);
+  for (const auto& shown : box_log.boxes) EXPECT_EQ(shown.text, box);
   EXPECT_EQ(files.opens, 3);
   ASSERT_GE(files.reader, 0);
   char buffer[64] = {};
