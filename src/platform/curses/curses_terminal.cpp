@@ -257,14 +257,16 @@ void CursesTerminal::place_cursor() {
 }
 
 void CursesTerminal::draw_too_small_notice() {
-  static const char* const kNotice[] = {
+  const std::string now = "Now: " + std::to_string(COLS) + " columns, " + std::to_string(LINES) + " rows.";
+  const char* const notice[] = {
       "The terminal is too small.",
       "Please make it at least",
       "80 columns and 24 rows.",
+      now.c_str(),
   };
   attrset(A_NORMAL);
   erase();
-  for (int r = 0; r < 3 && r < LINES; ++r) mvaddnstr(r, 0, kNotice[r], COLS);
+  for (int r = 0; r < 4 && r < LINES; ++r) mvaddnstr(r, 0, notice[r], COLS);
   curs_set(0);
   cursor_visibility_ = 0;
 }
