@@ -23,6 +23,7 @@ test: build
 
 bench: setup
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target bench_repair bench_scans
+	@cmake --build build-bench -j $(JOBS) --target bench_repair bench_scans bench_poll
 	@./build-bench/bench/bench_repair
 	@./build-bench/bench/bench_scans
+	@./build-bench/bench/bench_poll

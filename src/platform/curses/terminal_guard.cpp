@@ -82,10 +82,8 @@ void install(int fd) {
   if (installed) return;
   terminal_fd = fd;
   have_modes = ::tcgetattr(fd, &saved_modes) == 0;
-  if (reset_fd < 0) {
-    const char* name = ::ttyname(fd);
-    if (name != nullptr) reset_fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  }
+  const char* name = ::ttyname(fd);
+  if (name != nullptr) reset_fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   struct sigaction action {};
   action.sa_sigaction = on_signal;
   action.sa_flags = SA_SIGINFO;
@@ -114,6 +112,8 @@ void disarm() {
   if (!installed) return;
   for (int i = 0; i < kSignalCount; ++i) ::sigaction(kSignals[i], &previous[i], nullptr);
   installed = false;
+  if (reset_fd >= 0) ::close(reset_fd);
+  reset_fd = -1;
 }
 
 }  // namespace qv::terminal_guard
