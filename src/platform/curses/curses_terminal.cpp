@@ -428,6 +428,9 @@ void CursesTerminal::resume(Screen&) {
   if (!suspended_) return;
   suspended_ = false;
   reset_prog_mode();
+  // A change of size while the command held the terminal went to the
+  // command alone: the size is looked at again.
+  size_changed.store(true);
   start_reader();
   // What the command wrote cannot be read back from a terminal, so curses
   // no longer knows what is on it: the next change of the screen paints it

@@ -58,7 +58,8 @@ void on_signal(int sig, siginfo_t* info, void*) {
   // background would be stopped for touching them. Nothing here waits: the
   // reset strings go out without blocking or not at all, and the modes
   // come back at once, not after the output has drained.
-  if (armed && ::tcgetpgrp(terminal_fd) == ::getpgrp()) {
+  const pid_t foreground = ::tcgetpgrp(terminal_fd);  // -1: not our controlling terminal
+  if (armed && (foreground < 0 || foreground == ::getpgrp())) {
     armed = 0;
     if (reset_fd >= 0) {
       ssize_t ignored = ::write(reset_fd, reset_text, reset_length);
