@@ -39,15 +39,19 @@ e2e_expect_rc 0
 e2e_expect_restored
 e2e_stop
 
-# Started on a terminal that is too small: the notice first, the menu once
-# it is large enough.
+# Started on a terminal that is too small: the notice first. Not even the
+# cancel key acts while it stands; it waits, and ends the program once the
+# terminal is large enough.
 E2E_COLS=79 E2E_ROWS=24
 e2e_start
 e2e_wait_for "Now: 79 columns, 24 rows."
-e2e_resize 80 24
-e2e_wait_for "Select function:  3"
 e2e_keys C-c
+e2e_resize 70 22
+e2e_wait_for "Now: 70 columns, 22 rows."
+[[ ! -f "$E2E_ROOT/rc" ]] || e2e_fail "a key was acted on while the terminal was too small"
+e2e_resize 80 24
 e2e_wait_end
 e2e_expect_rc 1
+[[ "$E2E_STDERR" == "Cancelled at: "* ]] || e2e_fail "standard error: $E2E_STDERR"
 e2e_expect_restored
 e2e_pass

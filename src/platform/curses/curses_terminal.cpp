@@ -115,8 +115,6 @@ CursesTerminal::CursesTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(o
     throw std::runtime_error("standard input and output must be a terminal");
   use_utf8_characters();
   check_terminal_type(out_fd_);
-  if (::pipe2(wake_pipe_, O_NONBLOCK | O_CLOEXEC) != 0)
-    throw std::runtime_error("cannot make the input reader's pipe");
 
   if (in_fd_ == STDIN_FILENO && out_fd_ == STDOUT_FILENO) {
     in_file_ = stdin;
@@ -125,23 +123,22 @@ CursesTerminal::CursesTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(o
     in_file_ = ::fdopen(::dup(in_fd_), "r");
     out_file_ = ::fdopen(::dup(out_fd_), "w");
   }
-  // Our own SIGWINCH handler, in place before curses starts, so that curses
-  // leaves it to us: the reader thread hears of the new size.
+  terminal_guard::install(out_fd_);
+  curses_ = newterm(nullptr, out_file_, in_file_);
+  if (curses_ == nullptr || ::pipe2(wake_pipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
+    terminal_guard::disarm();
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
+                             (term != nullptr ? term : "") + ")");
+  }
+  // Our own SIGWINCH handler, in place of any that curses set: curses reads
+  // no keys here, so the reader thread is the one to hear of a new size.
   resize_wake_fd.store(wake_pipe_[1]);
   struct sigaction winch {};
   winch.sa_handler = on_resize;
   winch.sa_flags = SA_RESTART;
   sigemptyset(&winch.sa_mask);
   winch_installed = ::sigaction(SIGWINCH, &winch, &previous_winch) == 0;
-
-  terminal_guard::install(out_fd_);
-  curses_ = newterm(nullptr, out_file_, in_file_);
-  if (curses_ == nullptr) {
-    terminal_guard::disarm();
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
-                             (term != nullptr ? term : "") + ")");
-  }
   active_ = true;
   terminal_guard::arm();
   live_terminal = this;
