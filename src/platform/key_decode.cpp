@@ -11,17 +11,21 @@ namespace {
 
 constexpr std::uint8_t kEscByte = 0x1B;
 
-Decoded key_of(std::size_t used, int key) { return {used, key, 0}; }
-Decoded undecided(long decide_at_ms) { return {0, kNoKey, decide_at_ms}; }
+Decoded key_of(std::size_t used, int key) {
+  return {used, key, 0};
+}
+Decoded undecided(long decide_at_ms) {
+  return {0, kNoKey, decide_at_ms};
+}
 
 int control_or_ascii(std::uint8_t byte) {
   switch (byte) {
     // The terminal is raw, so Ctrl+C arrives as a character: it is the
     // cancel key of this keyboard.
     case 3: return kCtrlBreak;
-    case 10: return kEnter;  // a terminal that sends LF for Enter
+    case 10: return kEnter;       // a terminal that sends LF for Enter
     case 127: return kBackspace;  // most terminals send DEL for Backspace
-    default: return byte;  // control keys keep their codes, ASCII is itself
+    default: return byte;         // control keys keep their codes, ASCII is itself
   }
 }
 
@@ -30,7 +34,7 @@ int csi_key(const InputByte* bytes, std::size_t params_end, std::size_t final_at
   // Parameters are bytes 2 .. params_end-1; anything between them and the
   // final byte is an intermediate, which no key we use carries.
   if (params_end != final_at) return kNoKey;
-  int first = -1;  // the first parameter; -1 when there is none
+  int first = -1;     // the first parameter; -1 when there is none
   bool more = false;  // a second parameter: a key held with Shift, Ctrl or Alt
   for (std::size_t i = 2; i < params_end; ++i) {
     std::uint8_t b = bytes[i].value;
@@ -53,8 +57,10 @@ int csi_key(const InputByte* bytes, std::size_t params_end, std::size_t final_at
     case 'Z': return first < 0 ? kShiftTab : kNoKey;
     case '~':
       switch (first) {
-        case 1: case 7: return kHome;
-        case 4: case 8: return kEnd;
+        case 1:
+        case 7: return kHome;
+        case 4:
+        case 8: return kEnd;
         case 2: return kIns;
         case 3: return kDel;
         case 5: return kPgUp;

@@ -54,23 +54,29 @@ while b"Select function" not in seen:
 
 # Each change of size makes the program draw the whole screen again; with
 # nobody reading, its output soon fills the terminal and its write waits.
-def stuck_in_write():
+def in_write():
+    """Whether the program is in write(); None where the system does not say."""
     try:
         fields = open("/proc/%d/syscall" % pid).read().split()
     except OSError:
-        return False
+        return None
     return bool(fields) and fields[0] == "1"
 
 deadline = time.time() + 20
 big = False
-while not stuck_in_write():
+changes = 0
+while True:
+    state = in_write()
+    if state or (state is None and changes >= 400):
+        break
     if time.time() > deadline:
         fail("the program never got stuck writing")
     big = not big
     set_size(master, 30 if big else 24, 90 if big else 80)
+    changes += 1
     time.sleep(0.01)
 time.sleep(0.2)
-if not stuck_in_write():
+if in_write() is False:
     fail("the program's write did not stay stuck")
 
 os.kill(pid, signal.SIGTERM)

@@ -89,13 +89,19 @@ TEST(KeyDecode, TerminalBytesBecomeTheProgramsKeys) {
       {"character outside the code page", "\xE4\xB8\xAD", {}},
       {"euro sign, not in the code page", "\xE2\x82\xAC", {}},
       {"four-byte character, not in the code page", "\xF0\x9F\x98\x80x", {'x'}},
-      {"Latin-1 e acute then 7", "\xE9" "7", {'7'}},
+      {"Latin-1 e acute then 7",
+       "\xE9"
+       "7",
+       {'7'}},
       {"Latin-1 e acute then Ctrl+C", "\xE9\x03", {kCtrlBreak}},
       {"lone continuation byte", "\x80q", {'q'}},
       {"lead byte broken off after one continuation", "\xE2\x96q", {'q'}},
       {"overlong slash", "\xC0\xAF/", {'/'}},
       {"encoded surrogate", "\xED\xA0\x80z", {'z'}},
-      {"byte never in UTF-8", "\xFF" "1", {'1'}},
+      {"byte never in UTF-8",
+       "\xFF"
+       "1",
+       {'1'}},
   };
   for (const DecodeCase& c : cases) EXPECT_EQ(keys_of(burst(c.bytes)), c.keys) << c.name;
 }
@@ -131,7 +137,9 @@ TEST(KeyDecode, ArrivalTimesSeparateEscFromWhatFollows) {
       {"c at the limit", {{27, 1000}, {'c', 1000 + kAltGapMs}}, {kAltC}},
       {"c typed just after", {{27, 1000}, {'c', 1001 + kAltGapMs}}, {kEsc, 'c'}},
       {"c 120 ms later, read together later on", {{27, 1000}, {'c', 1120}}, {kEsc, 'c'}},
-      {"Up typed as Esc, [ and A by hand", {{27, 1000}, {'[', 1200}, {'A', 1400}}, {kEsc, '[', 'A'}},
+      {"Up typed as Esc, [ and A by hand",
+       {{27, 1000}, {'[', 1200}, {'A', 1400}},
+       {kEsc, '[', 'A'}},
       {"sequence whose end came late", {{27, 1000}, {'[', 1000}, {'A', 1200}}, {kEsc, '[', 'A'}},
       {"keypad 5 split across two reads", {{27, 1000}, {'O', 1002}, {'u', 1003}}, {'5'}},
       {"a clock gone backwards", {{27, 1000}, {'c', 990}}, {kEsc, 'c'}},
