@@ -369,6 +369,10 @@ int CursesTerminal::next_queued_key(long& decide_at_ms) {
 int CursesTerminal::read_key(bool wait) {
   // Nothing waits: the poll is done, without a system call.
   if (!wait && !attention_.load(std::memory_order_acquire)) return kNoKey;
+  return take_key(wait);
+}
+
+int CursesTerminal::take_key(bool wait) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     if (size_changed.exchange(false) && active_) take_new_size();

@@ -57,6 +57,8 @@ class CursesTerminal : public Terminal {
   void take_new_size();
   void draw_too_small_notice();
 
+  // read_key past its quick test: with the queue's lock, waiting when `wait`.
+  [[gnu::noinline]] int take_key(bool wait);
   void start_reader();
   void stop_reader();
   void reader_loop();
