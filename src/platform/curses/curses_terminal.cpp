@@ -99,6 +99,14 @@ constexpr ColourSpec kColours[kColourCount] = {
     {COLOR_WHITE, COLOR_RED, true},     // message boxes
 };
 
+// Whether the program's terminal is held by another job of its session
+// (the program was put in the background, or a command runs in the
+// foreground): reads then fail without the terminal being gone.
+bool in_background_of(int fd) {
+  const pid_t foreground = ::tcgetpgrp(fd);
+  return foreground > 0 && foreground != ::getpgrp();
+}
+
 void pause_ms(long ms) {
   // A signal (a resize) must not cut the pause short.
   timespec left{ms / 1000, (ms % 1000) * 1000000L};
@@ -334,6 +342,13 @@ void CursesTerminal::reader_loop() {
     ssize_t got = ::read(in_fd_, buffer, sizeof buffer);
     const long at = now_ms();
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0 && errno == EIO && in_background_of(in_fd_)) {
+      // Another job holds the terminal for now: it is not gone. Look again
+      // in a while, or sooner when told to stop.
+      pollfd wake{wake_pipe_[0], POLLIN, 0};
+      ::poll(&wake, 1, 50);
+      continue;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (got <= 0) {
       // The terminal hung up: no more keys will come.
