@@ -134,6 +134,10 @@ CursesTerminal::CursesTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(o
   terminal_guard::install(out_fd_);
   curses_ = newterm(nullptr, out_file_, in_file_);
   if (curses_ == nullptr || ::pipe2(wake_pipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
+    if (curses_ != nullptr) {
+      endwin();
+      delscreen(curses_);
+    }
     terminal_guard::disarm();
     const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
