@@ -15,6 +15,8 @@
 #   e2e_type "7"                  # literal text, one key per character
 #   e2e_keys Enter Up BSpace IC DC Home End PPage NPage BTab C-c M-c
 #   e2e_esc                       # a lone Esc, on its own
+#   e2e_bytes 1b 4f 71            # raw bytes, in hexadecimal, as one burst
+#   e2e_resize 60 20              # the terminal becomes 60 columns by 20 rows
 #   e2e_wait_end                  # the program has ended: $E2E_RC, $E2E_STDERR
 #   e2e_expect_rc 0
 #   e2e_expect_restored           # tty modes, screen and cursor as before
@@ -29,12 +31,19 @@
 #
 # The environment of the program is pinned: LANG and LC_ALL C.UTF-8, TERM
 # screen-256color, HOME the temporary folder, PATH $E2E_BIN and the system's.
+# A script may change, before e2e_start: E2E_TERM, E2E_LOCALE (for LANG and
+# LC_ALL), E2E_COLS and E2E_ROWS (80 and 24), and E2E_EXTRA_ENV (more
+# VAR=value words for the program's environment).
 
 set -euo pipefail
 export LANG=C.UTF-8 LC_ALL=C.UTF-8  # so that ${line:col:len} counts characters
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_TERM=screen-256color
+E2E_LOCALE=C.UTF-8
+E2E_COLS=80
+E2E_ROWS=24
+E2E_EXTRA_ENV=""
 E2E_ROOT=""
 E2E_DATA=""
 E2E_BIN=""
@@ -109,9 +118,11 @@ printf 'E2E: program ended\n'
 exec sleep 3600
 EOF
   env -i PATH="$PATH" LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color \
-    tmux -u -L "$E2E_SOCKET" -f "$E2E_ROOT/tmux.conf" new-session -d -x 80 -y 24 -s e2e \
-    "env -i PATH='$E2E_BIN:/usr/local/bin:/usr/bin:/bin' HOME='$E2E_ROOT' LANG=C.UTF-8 \
-     LC_ALL=C.UTF-8 TERM=$E2E_TERM ASAN_OPTIONS='${ASAN_OPTIONS:-}' sh '$E2E_ROOT/run.sh'"
+    tmux -u -L "$E2E_SOCKET" -f "$E2E_ROOT/tmux.conf" new-session -d \
+    -x "$E2E_COLS" -y "$E2E_ROWS" -s e2e \
+    "env -i PATH='$E2E_BIN:/usr/local/bin:/usr/bin:/bin' HOME='$E2E_ROOT' LANG=$E2E_LOCALE \
+     LC_ALL=$E2E_LOCALE TERM=$E2E_TERM ASAN_OPTIONS='${ASAN_OPTIONS:-}' $E2E_EXTRA_ENV \
+     sh '$E2E_ROOT/run.sh'"
 }
 
 # e2e_screen: the whole screen, 24 rows, trailing blanks kept.
@@ -248,6 +259,12 @@ e2e_keys() { _e2e_tmux send-keys -t e2e "$@"; }
 
 # e2e_esc: Esc alone, so that nothing behind it can join it to a sequence.
 e2e_esc() { _e2e_tmux send-keys -t e2e Escape; }
+
+# e2e_bytes HEX...: raw bytes, sent to the program as they stand.
+e2e_bytes() { _e2e_tmux send-keys -t e2e -H "$@"; }
+
+# e2e_resize COLS ROWS: the terminal changes its size.
+e2e_resize() { _e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
 
 _e2e_ended() { [[ -f "$E2E_ROOT/rc" ]]; }
 

@@ -1,6 +1,8 @@
 #include "platform/curses/terminal_guard.h"
 
 #include <curses.h>
+#include <fcntl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +20,10 @@ constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 struct sigaction previous[kSignalCount];
 termios saved_modes;
 bool have_modes = false;
+int terminal_fd = -1;  // the terminal the program draws on
+// The same terminal opened again, on its own, without blocking: what the
+// handler writes must never wait for a terminal that takes nothing.
+int reset_fd = -1;
 bool installed = false;
 volatile std::sig_atomic_t armed = 0;
 char reset_text[512];
@@ -47,11 +53,19 @@ int slot_of(int sig) {
 }
 
 void on_signal(int sig, siginfo_t* info, void*) {
-  if (armed) {
+  // Only while the program holds the terminal in the foreground: a job in
+  // its place (the print utility) keeps its own modes, and a program in the
+  // background would be stopped for touching them. Nothing here waits: the
+  // reset strings go out without blocking or not at all, and the modes
+  // come back at once, not after the output has drained.
+  const pid_t foreground = ::tcgetpgrp(terminal_fd);  // -1: not our controlling terminal
+  if (armed && (foreground < 0 || foreground == ::getpgrp())) {
     armed = 0;
-    ssize_t ignored = ::write(STDOUT_FILENO, reset_text, reset_length);
-    (void)ignored;
-    if (have_modes) ::tcsetattr(STDOUT_FILENO, TCSADRAIN, &saved_modes);
+    if (reset_fd >= 0) {
+      ssize_t ignored = ::write(reset_fd, reset_text, reset_length);
+      (void)ignored;
+    }
+    if (have_modes) ::tcsetattr(terminal_fd, TCSANOW, &saved_modes);
   }
   int slot = slot_of(sig);
   if (slot >= 0) ::sigaction(sig, &previous[slot], nullptr);
@@ -65,13 +79,17 @@ void on_signal(int sig, siginfo_t* info, void*) {
 
 }  // namespace
 
-void install() {
+void install(int fd) {
   if (installed) return;
-  have_modes = ::tcgetattr(STDOUT_FILENO, &saved_modes) == 0;
+  terminal_fd = fd;
+  have_modes = ::tcgetattr(fd, &saved_modes) == 0;
+  const char* name = ::ttyname(fd);
+  if (name != nullptr) reset_fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   struct sigaction action {};
   action.sa_sigaction = on_signal;
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGTTOU);  // never stopped for the restore
   for (int i = 0; i < kSignalCount; ++i) {
     ::sigaction(kSignals[i], nullptr, &previous[i]);
     // A signal ignored by whoever started us (nohup) stays ignored.
@@ -95,6 +113,8 @@ void disarm() {
   if (!installed) return;
   for (int i = 0; i < kSignalCount; ++i) ::sigaction(kSignals[i], &previous[i], nullptr);
   installed = false;
+  if (reset_fd >= 0) ::close(reset_fd);
+  reset_fd = -1;
 }
 
 }  // namespace qv::terminal_guard

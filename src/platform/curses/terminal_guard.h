@@ -5,8 +5,9 @@
 // both safe to do inside a signal handler.
 namespace qv::terminal_guard {
 
-// Saves the tty modes and installs the handlers. Call before curses starts.
-void install();
+// Saves the tty modes of the terminal on `fd` and installs the handlers.
+// Call before curses starts.
+void install(int fd);
 // Reads the reset strings of the terminal type; call once curses holds it.
 void arm();
 // The terminal was given back the normal way: the handlers are taken away.
