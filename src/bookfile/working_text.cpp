@@ -7,7 +7,14 @@ WorkingText::WorkingText(std::string book, std::size_t fill, std::size_t length)
       done_length_(length),
       rest_(std::move(book)),
       book_end_(rest_.size()) {
+  // Room for the fill that the last records may still ask for, so that
+  // the text is not moved while the scan runs.
+  rest_.reserve(rest_.size() + fill + 2 * kRecordReach);
   rest_.append(fill, '0');
+}
+
+void WorkingText::fill_up() {
+  rest_.append(gap_ + kRecordReach - rest_size(), '0');
 }
 
 void WorkingText::insert_slow(std::size_t i, std::string_view text) {
@@ -33,6 +40,8 @@ std::string_view WorkingText::take() {
   std::size_t count = std::min(done_length_ - done_size_, rest_size());
   rest_.copy(done_.get() + done_size_, count, read_);
   done_size_ += count;
+  std::memset(done_.get() + done_size_, '0', done_length_ - done_size_);
+  done_size_ = done_length_;
   return {done_.get(), done_size_};
 }
 

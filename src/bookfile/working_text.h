@@ -19,14 +19,23 @@ namespace qv {
 class WorkingText {
  public:
   // The book text, followed by `fill` characters "0"; the records end
-  // `length` characters into the text.
+  // `length` characters into the text. Wherever the records need more
+  // text than that, more "0" follow, as if the fill went on for ever: a
+  // record made of them reads as an empty record without its line end.
   WorkingText(std::string book, std::size_t fill, std::size_t length);
 
+  // How far into the text one record can reach from its start: its
+  // leading junk, its ten characters and two more that it may lose as
+  // stray characters, with a little to spare.
+  static constexpr std::size_t kRecordReach = 10000 + 10 + 2 + 4;
   static constexpr int kNone = -1;  // what a position beyond the end holds
 
   // Positions are counted from 1 within the current record, whose start is
   // `record_start` characters into the whole text.
-  void begin_record(std::size_t record_start) { gap_ = record_start - done_size_; }
+  void begin_record(std::size_t record_start) {
+    gap_ = record_start - done_size_;
+    if (rest_size() < gap_ + kRecordReach) fill_up();
+  }
   int at(std::size_t position) const {
     std::size_t i = read_ + index(position);
     return i < rest_.size() ? static_cast<unsigned char>(rest_[i]) : kNone;
@@ -104,12 +113,14 @@ class WorkingText {
 
   // Whether characters of the book (not of the fill) remain unfinished.
   bool book_left() const { return read_ < book_end_; }
-  // The first `length` characters of the whole text (given at the start);
-  // the working text is used up by it.
+  // The first `length` characters of the whole text (given at the start),
+  // "0" making up any that the text lacks; the working text is used up by
+  // it.
   std::string_view take();
 
  private:
   void insert_slow(std::size_t i, std::string_view text);
+  void fill_up();
   std::size_t index(std::size_t position) const { return gap_ + position - 1; }
   std::size_t rest_size() const { return rest_.size() - read_; }
 

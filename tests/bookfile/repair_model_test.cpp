@@ -34,8 +34,9 @@ struct Outcome {
 // line-end alerts, one by one; "Continue" once they run out.
 Outcome model_repair(const std::string& file, const std::string& line_end_answers = "") {
   Outcome out;
-  std::string book = file.substr(0, 330000);
-  book.resize(std::min(book.find('\0'), book.size()));
+  // Zero bytes and all, as far as 32000 records can reach (10000 of junk,
+  // ten characters and two stray ones each) and one byte more.
+  std::string book = file.substr(0, 32000 * 10012 + 1);
   book.resize(book.find_last_not_of(' ') + 1);
   testing::PlainText t(book, book.size() < 320002 ? 320002 - book.size() : 0, 320000);
 
@@ -46,18 +47,26 @@ Outcome model_repair(const std::string& file, const std::string& line_end_answer
     t.begin_record(static_cast<std::size_t>(n - 1) * 10);
     // Leading junk: at most 10000 characters deleted, counted once.
     if (t.erase_junk(10000)) ++repaired;
-    // Bad digits, each position once, on the text as edited so far.
+    // Bad digits, on the text as edited so far; after a deletion the
+    // character that moved up is looked at in the same place.
     bool bad = false;
-    for (std::size_t p = 2; p <= 8; ++p) {
-      if (digit(t.at(p))) continue;
+    std::size_t p = 2;
+    while (p <= 8) {
+      if (digit(t.at(p))) {
+        ++p;
+        continue;
+      }
       bad = true;
       ++repaired;
-      if (p == 8 && !digit(t.at(9)))
+      if (p == 8 && !digit(t.at(9))) {
         t.insert(8, "1");
-      else if (t.next_cr(p) == 10 || t.next_cr(p) == 11)
+        ++p;
+      } else if (t.next_cr(p) == 10 || t.next_cr(p) == 11) {
         t.erase(p);
-      else
+      } else {
         t.replace(p, '1');
+        ++p;
+      }
     }
     if (bad) {
       ++detected;
@@ -92,10 +101,11 @@ Outcome model_repair(const std::string& file, const std::string& line_end_answer
   }
   out.copy_written = true;
   out.copy = t.take();
-  if (out.copy.size() != 320000) {
-    out.boxes.push_back("ERROR: " + right_aligned(static_cast<double>(out.copy.size()), 10) +
-                        " bytes written.;(Faulty file: AB00002.txt)");
+  // A copy that still holds a faulty record is not offered.
+  if (!testing::whole_book(out.copy)) {
+    out.boxes.push_back(testing::summary(detected, repaired, testing::kStillFaulty));
     out.keys += '\r';
+    return out;
   }
   out.boxes.push_back(testing::summary(detected, repaired));
   out.keys += 'N';
