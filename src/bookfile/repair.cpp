@@ -56,11 +56,14 @@ int mend_digits(WorkingText& text) {
     auto pos = static_cast<std::size_t>(p);
     if (is_digit(text.at(pos))) continue;
     ++repaired;
-    if (p == 8 && !is_digit(text.at(9))) {
-      text.insert(8, "1");  // one character short: the line end stood at 8
-    } else if (record_too_long(text, p)) {
+    // A record too long is shortened first, even at the eighth place: a
+    // "1" put in there would push its stray characters, and with them
+    // every record after it, out of place.
+    if (record_too_long(text, p)) {
       text.erase(pos);
       --p;  // the character that moved up into this place is looked at too
+    } else if (p == 8 && !is_digit(text.at(9))) {
+      text.insert(8, "1");  // one character short: the line end stood at 8
     } else {
       text.replace(pos, '1');
     }

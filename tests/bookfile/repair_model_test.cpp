@@ -48,7 +48,8 @@ Outcome model_repair(const std::string& file, const std::string& line_end_answer
     // Leading junk: at most 10000 characters deleted, counted once.
     if (t.erase_junk(10000)) ++repaired;
     // Bad digits, on the text as edited so far; after a deletion the
-    // character that moved up is looked at in the same place.
+    // character that moved up is looked at in the same place. A record too
+    // long loses its stray characters before a "1" is put in at the eighth.
     bool bad = false;
     std::size_t p = 2;
     while (p <= 8) {
@@ -58,11 +59,11 @@ Outcome model_repair(const std::string& file, const std::string& line_end_answer
       }
       bad = true;
       ++repaired;
-      if (p == 8 && !digit(t.at(9))) {
+      if (t.next_cr(p) == 10 || t.next_cr(p) == 11) {
+        t.erase(p);
+      } else if (p == 8 && !digit(t.at(9))) {
         t.insert(8, "1");
         ++p;
-      } else if (t.next_cr(p) == 10 || t.next_cr(p) == 11) {
-        t.erase(p);
       } else {
         t.replace(p, '1');
         ++p;
