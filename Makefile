@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup build run test bench
+.PHONY: all setup build run test bench fuzz
 
 all: build
 
@@ -26,3 +26,10 @@ bench: setup
 	@cmake --build build-bench -j $(JOBS) --target bench_repair bench_scans
 	@./build-bench/bench/bench_repair
 	@./build-bench/bench/bench_scans
+
+# The fuzz targets, with clang's libFuzzer; run by hand, never by CI.
+fuzz: setup
+	@command -v clang++ >/dev/null || { echo "fuzz: clang is missing; as root: apt-get install -y clang" >&2; exit 1; }
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target repair_fuzz
+	@echo "fuzz: run ./build-fuzz/tests/fuzz/repair_fuzz -max_len=400000 [corpus folder]"

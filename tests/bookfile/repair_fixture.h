@@ -8,6 +8,7 @@
 
 #include "bookfile/book_file.h"
 #include "bookfile/repair.h"
+#include "bookfile/repair_model.h"
 #include "support/app_test.h"
 
 namespace qv::testing {
@@ -53,29 +54,6 @@ inline std::string difference(const std::string& got, const std::string& expecte
          ", first difference in record " +
          std::to_string(from / static_cast<std::size_t>(kRecordSize) + 1) + ": \"" +
          got.substr(from, 12) + "\" where \"" + expected.substr(from, 12) + "\" was expected";
-}
-
-// The summary box's text: the counts and its last line, by default the
-// question that offers the copy.
-inline std::string summary(long detected, long repaired,
-                           const std::string& last = "Use repaired file?") {
-  char text[80];
-  std::snprintf(text, sizeof text, "%6ld detected.;%6ld repaired.;", detected, repaired);
-  return text + last;
-}
-// The last lines of the summaries that offer no "Yes".
-inline const std::string kIncomplete = "Repaired file incomplete, book kept.";
-inline const std::string kStillFaulty = "Repaired file still faulty, book kept.";
-
-// Whether a book text is a whole book of records in order.
-inline bool whole_book(const std::string& text) {
-  if (text.size() != static_cast<std::size_t>(kBookSize)) return false;
-  for (std::size_t at = 0; at < text.size(); at += kRecordSize) {
-    for (std::size_t k = 0; k < 8; ++k)
-      if (text[at + k] < '0' || text[at + k] > '9') return false;
-    if (text.compare(at + 8, 2, "\r\n") != 0) return false;
-  }
-  return true;
 }
 
 class RepairFixture : public AppTest {
