@@ -90,9 +90,10 @@ std::optional<std::string> read_book_bytes(Files& files, const std::string& book
                                            std::size_t limit) {
   auto file = files.open(book_file, OpenMode::kRead);
   if (!file) return std::nullopt;
-  // Room for a whole book and a little more at first; doubled while the
+  // Room for a whole book and a little more at first (the integrity test
+  // appends its fill there without moving the text); doubled while the
   // file fills it, so a long file costs few requests and a book one.
-  std::string text(std::min(limit, static_cast<std::size_t>(kBookSize) + 10000), '\0');
+  std::string text(std::min(limit, static_cast<std::size_t>(kBookSize) + 32768), '\0');
   std::size_t size = 0;
   for (;;) {
     long count = file->read(text.data() + size, text.size() - size);

@@ -267,9 +267,12 @@ void REPAIR(Console& console, std::string prefix) {
 
   // The whole book as it stands, zero bytes and all: a zero byte is a
   // fault to mend, and the dockets behind it stay in the book.
-  const std::optional<std::string> scanned = read_book_bytes(console.files(), book_file, kReadLength);
-  std::string book = scanned.value_or("");
+  std::optional<std::string> read = read_book_bytes(console.files(), book_file, kReadLength);
+  const bool readable = read.has_value();
+  std::string book = std::move(read).value_or("");
+  const std::size_t size = book.size();
   book.resize(book.find_last_not_of(' ') + 1);  // trailing blanks go; npos + 1 empties it
+  const std::size_t blanks = size - book.size();
   std::size_t fill = book.size() < kWorkingMinimum ? kWorkingMinimum - book.size() : 0;
   WorkingText text(std::move(book), fill, static_cast<std::size_t>(kBookSize));
   Scan scan;
@@ -295,7 +298,10 @@ void REPAIR(Console& console, std::string prefix) {
     return;
   }
   int answer = message_box(console, counts(scan) + "Use repaired file?", {"Yes", "No"});
-  if (answer == 1) use_copy(console, prefix, scanned);
+  if (answer != 1) return;
+  std::optional<std::string> scanned;
+  if (readable) scanned = std::string(text.book()) + std::string(blanks, ' ');
+  use_copy(console, prefix, scanned);
 }
 
 }  // namespace qv

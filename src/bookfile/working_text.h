@@ -7,6 +7,11 @@
 // before the edit point within the record, never the long tail behind it:
 // an insertion moves them down into the room that finished records leave
 // in front of `read_`. Every edit is then cheap, however long the book.
+//
+// Until the first edit the finished records are simply the front of
+// `rest_`, as read: a book in order is walked through without a copy. The
+// first edit copies them out to `done_`, and keeps the book as it was read
+// for the caller to compare with the book file later.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -48,6 +53,7 @@ class WorkingText {
   void erase(std::size_t position) {
     std::size_t i = index(position);
     if (i >= rest_size()) return;
+    edit();
     // The characters before it move up by one.
     char* start = rest_.data() + read_;
     for (std::size_t k = i; k > 0; --k) start[k] = start[k - 1];
@@ -62,12 +68,14 @@ class WorkingText {
     std::size_t end = std::min(rest_.size(), i + limit);
     if (i < end && rest_[i] >= '0' && rest_[i] <= '9') return false;
     if (gap_ > 0) return true;  // the text has run short
+    edit();
     while (i < end && (rest_[i] < '0' || rest_[i] > '9')) ++i;
     read_ = i;
     return true;
   }
   // Beyond the end the characters are appended to the text.
   void insert(std::size_t position, std::string_view text) {
+    edit();
     std::size_t i = index(position);
     if (i >= rest_size() || read_ < text.size()) {
       insert_slow(i, text);
@@ -84,12 +92,14 @@ class WorkingText {
   // finished part, where no later edit can reach them.
   void end_record(std::size_t next_start) {
     std::size_t count = std::min(next_start - done_size_, rest_size());
-    char* to = done_.get() + done_size_;
-    const char* from = rest_.data() + read_;
-    if (count == 10)
-      std::memcpy(to, from, 10);  // the usual record: a fixed size needs no call
-    else
-      std::memcpy(to, from, count);
+    if (done_ != nullptr) {
+      char* to = done_.get() + done_size_;
+      const char* from = rest_.data() + read_;
+      if (count == 10)
+        std::memcpy(to, from, 10);  // the usual record: a fixed size needs no call
+      else
+        std::memcpy(to, from, count);
+    }
     done_size_ += count;
     read_ += count;
   }
@@ -98,6 +108,7 @@ class WorkingText {
   // the commonest repair: the record's eight characters and the new line
   // end go straight into the finished part.
   void end_record_with_line_end(std::size_t next_start) {
+    edit();
     if (gap_ == 0 && rest_size() >= 8 && next_start == done_size_ + 10) {
       char* to = done_.get() + done_size_;
       std::memcpy(to, rest_.data() + read_, 8);
@@ -114,22 +125,34 @@ class WorkingText {
   // Whether characters of the book (not of the fill) remain unfinished.
   bool book_left() const { return read_ < book_end_; }
   // The first `length` characters of the whole text (given at the start),
-  // "0" making up any that the text lacks; the working text is used up by
-  // it.
+  // "0" making up any that the text lacks. Valid while the working text
+  // lives; no edit may follow.
   std::string_view take();
+  // The book as it was given, before any edit.
+  std::string_view book() const {
+    return done_ != nullptr ? std::string_view(book_) : std::string_view(rest_).substr(0, book_size_);
+  }
 
  private:
   void insert_slow(std::size_t i, std::string_view text);
   void fill_up();
+  // Called before every edit: the first one takes the finished records
+  // out of the text, and the book as it was.
+  void edit() {
+    if (done_ == nullptr) first_edit();
+  }
+  void first_edit();
   std::size_t index(std::size_t position) const { return gap_ + position - 1; }
   std::size_t rest_size() const { return rest_.size() - read_; }
 
-  std::unique_ptr<char[]> done_;  // `length` long, filled up to done_size_
+  std::unique_ptr<char[]> done_;  // `length` long, filled up to done_size_; null before any edit
   std::size_t done_length_;
   std::size_t done_size_ = 0;
   std::string rest_;
   std::size_t read_ = 0;
+  std::size_t book_size_;
   std::size_t book_end_;
+  std::string book_;  // the book as given, kept at the first edit
   // How far the record's start lies beyond the end of the finished part:
   // more than 0 only once the text has run short.
   std::size_t gap_ = 0;

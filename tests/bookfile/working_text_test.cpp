@@ -98,6 +98,7 @@ TEST(WorkingText, EditsAsOnAPlainText) {
     }
     ASSERT_EQ(text.book_left(), plain.book_left()) << trail;
     ASSERT_EQ(std::string(text.take()), plain.take()) << trail;
+    ASSERT_EQ(text.book(), book) << trail << " (the book as given)";
   }
 }
 
