@@ -152,6 +152,19 @@ Mended mend_record(WorkingText& text, long n) {
 bool scan_records(Console& console, WorkingText& text, Scan& scan) {
   QV_ROUTINE("SCANRECORDS");
   for (long n = 1; n <= kRecordCount; ++n) {
+    // Records in order need nothing but their key polls and dots: a run of
+    // them is finished at once, and then their polls and dots follow one
+    // by one, in the order in which they would have come. Nothing else of
+    // theirs shows, so the operator sees the same; an Esc at one of the
+    // polls still ends the test with nothing written.
+    auto start = static_cast<std::size_t>((n - 1) * kRecordSize);
+    long last = n + static_cast<long>(text.finish_records_in_order(
+                        start, static_cast<std::size_t>(kRecordCount - n + 1)));
+    for (; n < last; ++n) {
+      if (console.key_poll() == kEsc) return false;
+      if (n % kDotEvery == 0) console.same_line_out(".");
+    }
+    if (n > kRecordCount) break;
     if (console.key_poll() == kEsc) return false;
     if (n % kDotEvery == 0) console.same_line_out(".");
     text.begin_record(static_cast<std::size_t>((n - 1) * kRecordSize));

@@ -14,6 +14,7 @@
 // for the caller to compare with the book file later.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -120,6 +121,31 @@ class WorkingText {
     }
     insert(9, "\r\n");
     end_record(next_start);
+  }
+
+  // Finishes the records in order (eight digits and CR LF) from the one
+  // that starts `record_start` characters into the text, at most `most`
+  // of them, up to the first that is not. Gives how many it finished.
+  std::size_t finish_records_in_order(std::size_t record_start, std::size_t most) {
+    std::size_t count = 0;
+    for (; count < most; ++count) {
+      std::size_t start = record_start + count * 10;
+      begin_record(start);
+      const char* r = chars(10);
+      if (r == nullptr || !in_order(r)) break;
+      end_record(start + 10);
+    }
+    return count;
+  }
+  // Whether the ten characters from `r` are eight digits and CR LF. The
+  // digits are tested at once: every byte must read 0x30 to 0x39, that is
+  // have the high half 3 and keep it when 6 is added to the low half.
+  static bool in_order(const char* r) {
+    std::uint64_t v;
+    std::memcpy(&v, r, sizeof v);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+    return (v & kHigh) == kThrees && ((v + 0x0606060606060606u) & kHigh) == kThrees &&
+           r[8] == '\r' && r[9] == '\n';
   }
 
   // Whether characters of the book (not of the fill) remain unfinished.
