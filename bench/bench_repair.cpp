@@ -9,7 +9,7 @@
 // the same for any program that keeps its copy, and it would drown the
 // work of the test itself. So these cases run over a file layer whose wait
 // returns at once, and the baseline does not wait either. What the wait
-// costs is measured on its own, per docket, below.
+// costs is measured on its own, per captured docket ("write_docket").
 //
 // Every buffer of the baselines is made once, before the timed loop, so
 // that neither side pays for memory that the other does not.
@@ -186,6 +186,43 @@ void repair(benchmark::State& state, const Case& c) {
   state.counters["goal"] = c.goal;
 }
 
+// One captured docket written as the capture writes it, waiting until it
+// is on the disk, beside the same write without the wait, taken turn about
+// in the same iterations. The goal is the time per docket: far below the
+// pace of a keystroke, at most 10 ms (a tenth of the 100 ms between two
+// keys of a fast typist).
+void write_docket(benchmark::State& state) {
+  set_up();
+  static const bool written = [] {
+    write_book("DB", book_of("00000000\r\n"));
+    return true;
+  }();
+  (void)written;
+  Files files;
+  NoWaitFiles no_wait;
+  const std::string book = book_file_name("DB");
+  long n = 0;
+  Clock::duration wait_time{}, baseline_time{};
+  for (auto _ : state) {
+    n = n % kRecordCount + 1;
+    auto start = Clock::now();
+    if (!WRITERECORD(no_wait, book, n, "07710125")) state.SkipWithError("write failed");
+    baseline_time += Clock::now() - start;
+    start = Clock::now();
+    if (!WRITERECORD(files, book, n, "07730050")) state.SkipWithError("write failed");
+    wait_time += Clock::now() - start;
+  }
+  auto iterations = static_cast<double>(state.iterations());
+  if (iterations > 0 && baseline_time.count() > 0) {
+    state.counters["docket_ms"] =
+        std::chrono::duration<double, std::milli>(wait_time).count() / iterations;
+    state.counters["x_baseline"] =
+        static_cast<double>(wait_time.count()) / static_cast<double>(baseline_time.count());
+  }
+  state.counters["goal_ms"] = 10;
+}
+
+BENCHMARK(write_docket)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repair, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, empty_book, kEmpty)->Unit(benchmark::kMillisecond);
