@@ -1,5 +1,6 @@
 #include "bookfile/repair.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -126,9 +127,11 @@ struct Mended {
 };
 
 // Leading junk, bad digits and the line end of record n, mended in that
-// order; the record then joins the finished records.
-Mended mend_record(WorkingText& text, long n) {
-  Mended mended;
+// order; the record then joins the finished records. What it needed goes
+// to `mended`, fresh for each record (filled in place: handed back as a
+// value, its fields would be packed into one register, which costs more
+// than all the rest of a line end).
+void mend_record(WorkingText& text, long n, Mended& mended) {
   // Characters before the record's first digit go, counted once.
   if (text.erase_junk(kJunkLimit)) mended.repaired = 1;
   // A record whose first eight are digits has no bad digit to mend.
@@ -140,42 +143,59 @@ Mended mend_record(WorkingText& text, long n) {
   auto next_start = static_cast<std::size_t>(n * kRecordSize);
   if (text.at(9) == '\r' && text.at(10) == '\n') {
     text.end_record(next_start);
-    return mended;
+    return;
   }
   text.end_record_with_line_end(next_start);
   mended.line_end = true;
   ++mended.repaired;
-  return mended;
+}
+
+// Takes the key polls and writes the dots of records `first` to `last`, in
+// their order. False at an Esc.
+bool poll_records(Console& console, long first, long last) {
+  for (long n = first; n <= last; ++n) {
+    if (console.key_poll() == kEsc) return false;
+    if (n % kDotEvery == 0) console.same_line_out(".");
+  }
+  return true;
 }
 
 // All records in order. False when Esc at a key poll ended the scan.
+//
+// Each record has its key poll and its dot before it is mended, and its
+// boxes after. Only the boxes wait for the operator, so the records up to
+// the next one that shows a box are mended at once, in memory, and their
+// polls and dots follow one by one, in the order in which they would have
+// come: the operator sees the same. An Esc at one of those polls still
+// ends the test with nothing written and no box shown.
 bool scan_records(Console& console, WorkingText& text, Scan& scan) {
   QV_ROUTINE("SCANRECORDS");
-  for (long n = 1; n <= kRecordCount; ++n) {
-    // Records in order need nothing but their key polls and dots: a run of
-    // them is finished at once, and then their polls and dots follow one
-    // by one, in the order in which they would have come. Nothing else of
-    // theirs shows, so the operator sees the same; an Esc at one of the
-    // polls still ends the test with nothing written.
-    auto start = static_cast<std::size_t>((n - 1) * kRecordSize);
-    long last = n + static_cast<long>(text.finish_records_in_order(
-                        start, static_cast<std::size_t>(kRecordCount - n + 1)));
-    for (; n < last; ++n) {
-      if (console.key_poll() == kEsc) return false;
-      if (n % kDotEvery == 0) console.same_line_out(".");
+  long n = 1;
+  while (n <= kRecordCount) {
+    const long first = n;
+    Mended mended;
+    while (n <= kRecordCount) {
+      // Records in order need nothing: a run of them is passed at once.
+      n += static_cast<long>(text.finish_records_in_order(
+          static_cast<std::size_t>((n - 1) * kRecordSize),
+          static_cast<std::size_t>(kRecordCount - n + 1)));
+      if (n > kRecordCount) break;
+      text.begin_record(static_cast<std::size_t>((n - 1) * kRecordSize));
+      mended = Mended{};
+      mend_record(text, n, mended);
+      scan.detected += mended.digits + mended.line_end;
+      scan.repaired += mended.repaired;
+      if (mended.digits || (mended.line_end && !scan.non_stop)) break;  // a box follows
+      ++n;
     }
+    if (!poll_records(console, first, std::min<long>(n, kRecordCount))) return false;
     if (n > kRecordCount) break;
-    if (console.key_poll() == kEsc) return false;
-    if (n % kDotEvery == 0) console.same_line_out(".");
-    text.begin_record(static_cast<std::size_t>((n - 1) * kRecordSize));
-    Mended mended = mend_record(text, n);
-    scan.detected += mended.digits + mended.line_end;
-    scan.repaired += mended.repaired;
     // The record is mended in memory before its alerts; the operator sees
     // them in the order of the repairs all the same.
     if (mended.digits) bad_digit_alert(console, n);
     if (mended.line_end && !mended.digits && !scan.non_stop) line_end_alert(console, scan, n);
     if (scan.aborted) return true;
+    ++n;
   }
   // Whatever of the book lies after its last record is left out of the copy;
   // it counts as a repair so that such a book is offered its copy.
