@@ -218,6 +218,22 @@ TEST_F(RepairTest, EscAtAKeyPollEndsTheScan) {
   EXPECT_EQ(read_file("AB00001.txt"), "");
 }
 
+TEST_F(RepairTest, EscAtALaterKeyPollStopsBeforeTheNextBox) {
+  // Records are mended ahead of their polls, but the poll of record 2600
+  // still comes after the dot of record 2500 and before the alert of
+  // record 3000, which never shows.
+  write_file("AB00001.txt", spliced(sound_book(), {{3000, "123X5678\r\n"}}));
+  std::vector<int> keys(2599, 'x');
+  keys.push_back(kEsc);
+  for (int key : keys) term.ahead({key});
+  auto result = repair();
+  EXPECT_FALSE(result.script_ended);
+  EXPECT_EQ(text_at(20, 22, 2), ". ");
+  EXPECT_TRUE(console().boxes.empty());
+  EXPECT_TRUE(term.tones.empty());
+  EXPECT_FALSE(file_exists("AB00002.txt"));
+}
+
 TEST_F(RepairTest, OtherKeysAtAKeyPollAreDropped) {
   // Typed during the scan, "A" must not answer the alert to come:
   // the polls of records 1 and 2 take them, one each.
