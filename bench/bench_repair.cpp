@@ -28,6 +28,7 @@
 #include "bookfile/book_file.h"
 #include "bookfile/repair.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/script_terminal.h"
 
 namespace qv {
@@ -186,6 +187,35 @@ void repair(benchmark::State& state, const Case& c) {
   state.counters["goal"] = c.goal;
 }
 
+// The 32000 key polls of a test and nothing else, beside the baseline of a
+// sound book: the least share of the test that its own code cannot cut,
+// given that the keyboard is polled once per record.
+void polls_of_a_book(benchmark::State& state) {
+  set_up();
+  Files files;
+  FixedClock clock({28, 12, 2016}, 32707);
+  FixedHostName host("BENCH");
+  RecordingShell shell;
+  Baseline base(kSound);
+  ScriptTerminal term;
+  term.keep_waits = false;
+  Console console(term, files, clock, host, shell);
+  Clock::duration poll_time{}, baseline_time{};
+  for (auto _ : state) {
+    auto start = Clock::now();
+    base.run();
+    baseline_time += Clock::now() - start;
+    start = Clock::now();
+    int esc = 0;
+    for (int n = 1; n <= kRecordCount; ++n) esc += console.key_poll() == kEsc;
+    benchmark::DoNotOptimize(esc);
+    poll_time += Clock::now() - start;
+  }
+  if (baseline_time.count() > 0)
+    state.counters["x_baseline"] =
+        static_cast<double>(poll_time.count()) / static_cast<double>(baseline_time.count());
+}
+
 // One captured docket written as the capture writes it, waiting until it
 // is on the disk, beside the same write without the wait, taken turn about
 // in the same iterations. The goal is the time per docket: far below the
@@ -223,6 +253,7 @@ void write_docket(benchmark::State& state) {
 }
 
 BENCHMARK(write_docket)->Unit(benchmark::kMillisecond);
+BENCHMARK(polls_of_a_book)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repair, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, empty_book, kEmpty)->Unit(benchmark::kMillisecond);
