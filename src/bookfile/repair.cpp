@@ -234,12 +234,23 @@ Copy write_copy(Console& console, std::string_view book, const std::string& copy
   return kept ? Copy::kWhole : Copy::kIncomplete;
 }
 
+// What the scan read of the book file: the text without its trailing
+// blanks and how many there were; nothing when the file could not be read.
+struct Scanned {
+  bool readable;
+  std::string_view text;
+  std::size_t blanks;
+  bool same_as(const std::string& now) const {
+    return readable && now.size() == text.size() + blanks && now.compare(0, text.size(), text) == 0 &&
+           now.find_first_not_of(' ', text.size()) == std::string::npos;
+  }
+};
+
 // The old book saved under the stamp, the copy in its place. A rename never
-// replaces a file; when one fails, every name is put back. `scanned` is the
-// book file as the scan read it: a docket captured meanwhile, on another
-// counter, would be lost from the book.
-void use_copy(Console& console, const std::string& prefix,
-              const std::optional<std::string>& scanned) {
+// replaces a file; when one fails, every name is put back. The book file
+// must still be as the scan read it: a docket captured meanwhile, on
+// another counter, would be lost from the book.
+void use_copy(Console& console, const std::string& prefix, const Scanned& scanned) {
   QV_ROUTINE("USECOPY");
   Files& files = console.files();
   std::string book_file = book_file_name(prefix);
@@ -249,7 +260,7 @@ void use_copy(Console& console, const std::string& prefix,
     error_box(console, 5, "ERROR: Could not open " + book_file);
     return;
   }
-  if (now != scanned) {
+  if (!scanned.same_as(*now)) {
     error_box(console, 5, "ERROR: " + book_file + " changed during the check.;" +
                               "It must be checked again.");
     return;
@@ -332,9 +343,7 @@ void REPAIR(Console& console, std::string prefix) {
   }
   int answer = message_box(console, counts(scan) + "Use repaired file?", {"Yes", "No"});
   if (answer != 1) return;
-  std::optional<std::string> scanned;
-  if (readable) scanned = std::string(text.book()) + std::string(blanks, ' ');
-  use_copy(console, prefix, scanned);
+  use_copy(console, prefix, Scanned{readable, text.book(), blanks});
 }
 
 }  // namespace qv

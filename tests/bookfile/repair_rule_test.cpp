@@ -132,6 +132,12 @@ std::vector<DamagedBook> crafted_books() {
   }
   {
     BookBuilder b;
+    b.damage(4, "00000004");
+    b.texts[kRecordCount] += "   ";
+    books.push_back(b.build("blanks after the book", true));
+  }
+  {
+    BookBuilder b;
     b.damage(2, std::string(10000, 'X') + record(2) + "\r\n");
     books.push_back(b.build("as much junk as is deleted", true));
   }
