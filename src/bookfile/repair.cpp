@@ -103,8 +103,7 @@ bool eight_digits(const WorkingText& text) {
 bool whole_book(std::string_view copy) {
   if (copy.size() != static_cast<std::size_t>(kBookSize)) return false;
   for (std::size_t at = 0; at < copy.size(); at += kRecordSize)
-    if (!eight_digits(copy.data() + at) || copy[at + 8] != '\r' || copy[at + 9] != '\n')
-      return false;
+    if (!WorkingText::in_order(copy.data() + at)) return false;
   return true;
 }
 
