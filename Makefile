@@ -13,7 +13,7 @@ TEST_BUILD := build
 BENCH_BUILD := build-bench
 FORMATTED = $(shell find src tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
-.PHONY: all run test bench format-check format
+.PHONY: all run test bench fuzz format-check format
 
 all: $(RUN_BUILD)/quorvan
 
@@ -64,3 +64,12 @@ format-check:
 format:
 	@bash scripts/setup.sh test
 	@clang-format -i $(FORMATTED)
+
+# The fuzz target of the integrity test, with clang's libFuzzer; run by hand,
+# never by CI.
+fuzz:
+	@bash scripts/setup.sh fuzz
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBUILD_TESTING=OFF -DQV_BENCHMARKS=OFF -DQV_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target repair_fuzz
+	@echo "fuzz: run ./build-fuzz/tests/fuzz/repair_fuzz -max_len=400000 [corpus folder]"

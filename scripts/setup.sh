@@ -4,6 +4,7 @@
 #   scripts/setup.sh run     the program: compiler, CMake, ncursesw
 #   scripts/setup.sh test    the program, GoogleTest, GoogleMock, tmux, clang-format
 #   scripts/setup.sh bench   the program and Google Benchmark
+#   scripts/setup.sh fuzz    the program and clang (its libFuzzer)
 #
 # As root the missing ones are installed; otherwise the apt-get line is
 # printed and the build stops, so nobody is left guessing what to install.
@@ -13,7 +14,8 @@ case "${1:-run}" in
   run) packages=("${program[@]}") ;;
   test) packages=("${program[@]}" libgtest-dev libgmock-dev tmux clang-format) ;;
   bench) packages=("${program[@]}" libbenchmark-dev) ;;
-  *) echo "setup: unknown command '$1' (run, test or bench)" >&2; exit 2 ;;
+  fuzz) packages=("${program[@]}" clang) ;;
+  *) echo "setup: unknown command '$1' (run, test, bench or fuzz)" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -86,6 +86,26 @@ std::optional<std::string> read_book_text(Files& files, const std::string& book_
   return try_read_at(files, book_file, 0, kBookSize);
 }
 
+std::optional<std::string> read_book_bytes(Files& files, const std::string& book_file,
+                                           std::size_t limit) {
+  auto file = files.open(book_file, OpenMode::kRead);
+  if (!file) return std::nullopt;
+  // Room for a whole book and a little more at first (the integrity test
+  // appends its fill there without moving the text); doubled while the
+  // file fills it, so a long file costs few requests and a book one.
+  std::string text(std::min(limit, static_cast<std::size_t>(kBookSize) + 32768), '\0');
+  std::size_t size = 0;
+  for (;;) {
+    long count = file->read(text.data() + size, text.size() - size);
+    if (count < 0) return std::nullopt;
+    size += static_cast<std::size_t>(count);
+    if (size < text.size() || text.size() == limit) break;
+    text.resize(std::min(limit, text.size() * 2), '\0');
+  }
+  text.resize(size);
+  return text;
+}
+
 bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::string& record) {
   long offset = record_offset(n);
   if (offset < 0 || record.size() != 8) return false;
@@ -96,7 +116,10 @@ bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::
   char present[8];
   if (!file->seek(offset) || file->read(present, sizeof present) != 8) return false;
   if (!file->seek(offset)) return false;
-  return file->write(record.data(), record.size()) == 8;
+  if (file->write(record.data(), record.size()) != 8) return false;
+  // Only a record on the disk counts as written: the caller shows its
+  // docket line next, and a power cut after that must not lose it.
+  return file->sync();
 }
 
 }  // namespace qv

@@ -36,8 +36,15 @@ std::string READFILE(Files& files, const std::string& book_file, long length = k
 // be opened or read at all (gone, unreadable, a folder): the empty text of
 // READFILE cannot tell those from an empty file.
 std::optional<std::string> read_book_text(Files& files, const std::string& book_file);
-// Writes the 8 bytes of record n; no when the file cannot be opened, the
-// record does not lie wholly inside the file, or the write fell short.
+// The bytes of the book file as they stand, zero bytes included, at most
+// `limit` of them: the book read in as few requests as its length allows,
+// memory at most twice what was read. Nothing when the file cannot be
+// opened or read.
+std::optional<std::string> read_book_bytes(Files& files, const std::string& book_file,
+                                           std::size_t limit);
+// Writes the 8 bytes of record n and waits until they are on the disk; no
+// when the file cannot be opened, the record does not lie wholly inside the
+// file, the write fell short or the disk did not take it.
 bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::string& record);
 
 // Record n (1 to 32000) of a book text: 8 characters from (n-1)*10, fewer

@@ -1,7 +1,10 @@
 #include "bookfile/repair.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "bookfile/book_file.h"
 #include "bookfile/text_basics.h"
@@ -9,14 +12,20 @@
 #include "platform/call_chain.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
+#include "platform/signal_hold.h"
 
 namespace qv {
 
 namespace {
 
-constexpr long kReadLength = 330000;
 constexpr std::size_t kWorkingMinimum = 320002;  // the book and one more line end
 constexpr int kJunkLimit = 10000;                // leading junk deleted per record at most
+// The scan takes at most this much of the book file for one record: its
+// leading junk, its ten characters and the two stray characters that a
+// record two too long loses. The book is read that far, and one byte more
+// to tell whether anything lies behind what the records can take.
+constexpr std::size_t kReadLength =
+    static_cast<std::size_t>(kRecordCount) * (kJunkLimit + kRecordSize + 2) + 1;
 constexpr int kDotEvery = 2500;
 
 bool is_digit(int ch) {
@@ -41,19 +50,24 @@ bool record_too_long(const WorkingText& text, int position) {
   return false;
 }
 
-// Step d: positions 2 to 8 made digits. Gives the positions repaired.
+// Positions 2 to 8 made digits. Gives the number of repairs made.
 int mend_digits(WorkingText& text) {
   int repaired = 0;
   for (int p = 2; p <= 8; ++p) {
     auto pos = static_cast<std::size_t>(p);
     if (is_digit(text.at(pos))) continue;
-    if (p == 8 && !is_digit(text.at(9)))
-      text.insert(8, "1");  // one character short: the line end stood at 8
-    else if (record_too_long(text, p))
-      text.erase(pos);
-    else
-      text.replace(pos, '1');
     ++repaired;
+    // A record too long is shortened first, even at the eighth place: a
+    // "1" put in there would push its stray characters, and with them
+    // every record after it, out of place.
+    if (record_too_long(text, p)) {
+      text.erase(pos);
+      --p;  // the character that moved up into this place is looked at too
+    } else if (p == 8 && !is_digit(text.at(9))) {
+      text.insert(8, "1");  // one character short: the line end stood at 8
+    } else {
+      text.replace(pos, '1');
+    }
   }
   return repaired;
 }
@@ -68,16 +82,29 @@ void bad_digit_alert(Console& console, long n) {
                            "data may be incorrect.  Please check it.");
 }
 
-// Whether positions 1 to 8 all hold digits, eight bytes tested at once:
+// Whether the eight characters from `chars` are all digits, tested at once:
 // every byte must read 0x30 to 0x39, that is have the high half 3 and keep
 // it when 6 is added to the low half.
-bool eight_digits(const WorkingText& text) {
-  const char* chars = text.chars(8);
-  if (chars == nullptr) return false;
+bool eight_digits(const char* chars) {
   std::uint64_t v;
   std::memcpy(&v, chars, sizeof v);
   constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
   return (v & kHigh) == kThrees && ((v + 0x0606060606060606u) & kHigh) == kThrees;
+}
+
+// Whether positions 1 to 8 of the record in hand all hold digits.
+bool eight_digits(const WorkingText& text) {
+  const char* chars = text.chars(8);
+  return chars != nullptr && eight_digits(chars);
+}
+
+// Whether a repaired copy is a whole book of records in order: only such a
+// copy may take the book's place.
+bool whole_book(std::string_view copy) {
+  if (copy.size() != static_cast<std::size_t>(kBookSize)) return false;
+  for (std::size_t at = 0; at < copy.size(); at += kRecordSize)
+    if (!WorkingText::in_order(copy.data() + at)) return false;
+  return true;
 }
 
 void line_end_alert(Console& console, Scan& scan, long n) {
@@ -93,17 +120,20 @@ void line_end_alert(Console& console, Scan& scan, long n) {
 
 // What one record needed. The counts are raised once per record from it.
 struct Mended {
-  bool digits = false;    // positions 2 to 8: the bad-digit alert follows
+  bool digits = false;    // a bad digit mended: the bad-digit alert follows
   bool line_end = false;  // the line end put in: the line-end alert may follow
   int repaired = 0;
 };
 
-// Steps c, d and f on record n, which then joins the finished records.
-Mended mend_record(WorkingText& text, long n) {
-  Mended mended;
-  // Step c: characters before the record's first digit go.
+// Leading junk, bad digits and the line end of record n, mended in that
+// order; the record then joins the finished records. What it needed goes
+// to `mended`, fresh for each record (filled in place: handed back as a
+// value, its fields would be packed into one register, which costs more
+// than all the rest of a line end).
+void mend_record(WorkingText& text, long n, Mended& mended) {
+  // Characters before the record's first digit go, counted once.
   if (text.erase_junk(kJunkLimit)) mended.repaired = 1;
-  // Step d changes nothing in a record whose first eight are digits.
+  // A record whose first eight are digits has no bad digit to mend.
   if (!eight_digits(text)) {
     int digits = mend_digits(text);
     mended.digits = digits > 0;
@@ -112,29 +142,59 @@ Mended mend_record(WorkingText& text, long n) {
   auto next_start = static_cast<std::size_t>(n * kRecordSize);
   if (text.at(9) == '\r' && text.at(10) == '\n') {
     text.end_record(next_start);
-    return mended;
+    return;
   }
   text.end_record_with_line_end(next_start);
   mended.line_end = true;
   ++mended.repaired;
-  return mended;
 }
 
-// Step 3 over all records. False when Esc at a key poll ended it.
-bool scan_records(Console& console, WorkingText& text, Scan& scan) {
-  QV_ROUTINE("SCANRECORDS");
-  for (long n = 1; n <= kRecordCount; ++n) {
+// Takes the key polls and writes the dots of records `first` to `last`, in
+// their order. False at an Esc.
+bool poll_records(Console& console, long first, long last) {
+  for (long n = first; n <= last; ++n) {
     if (console.key_poll() == kEsc) return false;
     if (n % kDotEvery == 0) console.same_line_out(".");
-    text.begin_record(static_cast<std::size_t>((n - 1) * kRecordSize));
-    Mended mended = mend_record(text, n);
-    scan.detected += mended.digits + mended.line_end;
-    scan.repaired += mended.repaired;
+  }
+  return true;
+}
+
+// All records in order. False when Esc at a key poll ended the scan.
+//
+// Each record has its key poll and its dot before it is mended, and its
+// boxes after. Only the boxes wait for the operator, so the records up to
+// the next one that shows a box are mended at once, in memory, and their
+// polls and dots follow one by one, in the order in which they would have
+// come: the operator sees the same. An Esc at one of those polls still
+// ends the test with nothing written and no box shown.
+bool scan_records(Console& console, WorkingText& text, Scan& scan) {
+  QV_ROUTINE("SCANRECORDS");
+  long n = 1;
+  while (n <= kRecordCount) {
+    const long first = n;
+    Mended mended;
+    while (n <= kRecordCount) {
+      // Records in order need nothing: a run of them is passed at once.
+      n += static_cast<long>(text.finish_records_in_order(
+          static_cast<std::size_t>((n - 1) * kRecordSize),
+          static_cast<std::size_t>(kRecordCount - n + 1)));
+      if (n > kRecordCount) break;
+      text.begin_record(static_cast<std::size_t>((n - 1) * kRecordSize));
+      mended = Mended{};
+      mend_record(text, n, mended);
+      scan.detected += mended.digits + mended.line_end;
+      scan.repaired += mended.repaired;
+      if (mended.digits || (mended.line_end && !scan.non_stop)) break;  // a box follows
+      ++n;
+    }
+    if (!poll_records(console, first, std::min<long>(n, kRecordCount))) return false;
+    if (n > kRecordCount) break;
     // The record is mended in memory before its alerts; the operator sees
-    // them in the order of the steps all the same.
+    // them in the order of the repairs all the same.
     if (mended.digits) bad_digit_alert(console, n);
     if (mended.line_end && !mended.digits && !scan.non_stop) line_end_alert(console, scan, n);
     if (scan.aborted) return true;
+    ++n;
   }
   // Whatever of the book lies after its last record is left out of the copy;
   // it counts as a repair so that such a book is offered its copy.
@@ -142,49 +202,95 @@ bool scan_records(Console& console, WorkingText& text, Scan& scan) {
   return true;
 }
 
-void error_box(Console& console, int ticks, const std::string& text) {
-  QV_ROUTINE("ERRORBOX");
-  console.tone(600, ticks);
-  message_box(console, text);
-}
+enum class Copy { kNotCreated, kIncomplete, kWhole };
 
-// Step 4c. False when the copy could not be created at all.
-bool write_copy(Console& console, WorkingText& text, const std::string& copy_file) {
+// The repaired copy written in one write and waited for until it is on the
+// disk, so that after a power cut the book's name never stands on a copy
+// that the disk did not keep.
+Copy write_copy(Console& console, std::string_view book, const std::string& copy_file) {
   QV_ROUTINE("WRITECOPY");
   auto file = console.files().create(copy_file);
   if (!file) {
     error_box(console, 5, "ERROR: Could not create " + copy_file);
-    return false;
+    return Copy::kNotCreated;
   }
-  std::string_view book = text.take();
   long written = file->write(book.data(), book.size());
   if (written < 0) written = 0;
+  bool kept = file->sync();
   file.reset();
-  if (written != kBookSize)
+  if (written != kBookSize) {
     error_box(console, 10,
               "ERROR: " + right_aligned(static_cast<double>(written), 10) +
                   " bytes written.;(Faulty file: " + copy_file + ")");
-  return true;
+    return Copy::kIncomplete;
+  }
+  return kept ? Copy::kWhole : Copy::kIncomplete;
 }
 
-// Step 4e: the old book saved under the stamp, the copy in its place. A
-// rename never replaces a file; when one fails, every name is put back.
-void use_copy(Console& console, const std::string& prefix) {
+// What the scan read of the book file: the text without its trailing
+// blanks and how many there were; nothing when the file could not be read.
+struct Scanned {
+  bool readable;
+  std::string_view text;
+  std::size_t blanks;
+  bool same_as(const std::string& now) const {
+    return readable && now.size() == text.size() + blanks && now.compare(0, text.size(), text) == 0 &&
+           now.find_first_not_of(' ', text.size()) == std::string::npos;
+  }
+};
+
+// The old book saved under the stamp, the copy in its place. A rename never
+// replaces a file; when one fails, every name is put back. The book file
+// must still be as the scan read it: a docket captured meanwhile, on
+// another counter, would be lost from the book.
+void use_copy(Console& console, const std::string& prefix, const Scanned& scanned) {
   QV_ROUTINE("USECOPY");
   Files& files = console.files();
   std::string book_file = book_file_name(prefix);
   std::string copy_file = prefix + "00002.txt";
+  auto now = read_book_bytes(files, book_file, kReadLength);
+  if (!now) {
+    error_box(console, 5, "ERROR: Could not open " + book_file);
+    return;
+  }
+  if (!scanned.same_as(*now)) {
+    error_box(console, 5, "ERROR: " + book_file + " changed during the check.;" +
+                              "It must be checked again.");
+    return;
+  }
   std::string backup = prefix + five_digits(console.clock().seconds_since_midnight()) + ".txt";
-  if (!files.rename(book_file, backup)) {
-    error_box(console, 5, "ERROR: Could not rename " + book_file);
-    return;
+  enum { kNothingMoved, kDone, kPutBack, kLeftInBackup } moved;
+  {
+    // A signal between the two renames would leave no book under its name.
+    SignalHold hold;
+    if (!files.rename(book_file, backup))
+      moved = kNothingMoved;
+    else if (files.rename(copy_file, book_file))
+      moved = kDone;
+    else
+      moved = files.rename(backup, book_file) ? kPutBack : kLeftInBackup;
+    // The new names reach the disk with the copy.
+    if (moved != kNothingMoved) files.sync_folder();
   }
-  if (!files.rename(copy_file, book_file)) {
-    files.rename(backup, book_file);
-    error_box(console, 5, "ERROR: Could not rename " + copy_file);
-    return;
+  switch (moved) {
+    case kNothingMoved:
+      error_box(console, 5, "ERROR: Could not rename " + book_file);
+      break;
+    case kPutBack:
+      error_box(console, 5, "ERROR: Could not rename " + copy_file);
+      break;
+    case kLeftInBackup:
+      error_box(console, 5, "ERROR: Could not rename " + copy_file + ";The book is now in " + backup);
+      break;
+    case kDone:
+      message_box(console, "Repair complete.  Old file saved as " + backup);
+      break;
   }
-  message_box(console, "Repair complete.  Old file saved as " + backup);
+}
+
+std::string counts(const Scan& scan) {
+  return right_aligned(static_cast<double>(scan.detected), 6) + " detected.;" +
+         right_aligned(static_cast<double>(scan.repaired), 6) + " repaired.;";
 }
 
 }  // namespace
@@ -196,8 +302,14 @@ void REPAIR(Console& console, std::string prefix) {
   console.screen().frame(19, 21, 21, 34);
   console.screen().move_cursor(20, 22);
 
-  std::string book = READFILE(console.files(), book_file, kReadLength);
+  // The whole book as it stands, zero bytes and all: a zero byte is a
+  // fault to mend, and the dockets behind it stay in the book.
+  std::optional<std::string> read = read_book_bytes(console.files(), book_file, kReadLength);
+  const bool readable = read.has_value();
+  std::string book = std::move(read).value_or("");
+  const std::size_t size = book.size();
   book.resize(book.find_last_not_of(' ') + 1);  // trailing blanks go; npos + 1 empties it
+  const std::size_t blanks = size - book.size();
   std::size_t fill = book.size() < kWorkingMinimum ? kWorkingMinimum - book.size() : 0;
   WorkingText text(std::move(book), fill, static_cast<std::size_t>(kBookSize));
   Scan scan;
@@ -208,13 +320,23 @@ void REPAIR(Console& console, std::string prefix) {
     return;
   }
   // Leading junk alone also gets its copy: such a book fails the size test.
-  if (!write_copy(console, text, prefix + "00002.txt")) return;
-  int answer = message_box(console,
-                           right_aligned(static_cast<double>(scan.detected), 6) + " detected.;" +
-                               right_aligned(static_cast<double>(scan.repaired), 6) +
-                               " repaired.;Use repaired file?",
-                           {"Yes", "No"});
-  if (answer == 1) use_copy(console, prefix);
+  std::string_view copy = text.take();
+  Copy written = write_copy(console, copy, prefix + "00002.txt");
+  if (written == Copy::kNotCreated) return;
+  // Only a whole book of records in order may replace the book: not a copy
+  // that the disk did not take whole, nor one that still holds records the
+  // scan could not mend (after "Abort", or behind more junk than it deletes).
+  if (written == Copy::kIncomplete) {
+    message_box(console, counts(scan) + "Repaired file incomplete, book kept.");
+    return;
+  }
+  if (!whole_book(copy)) {
+    message_box(console, counts(scan) + "Repaired file still faulty, book kept.");
+    return;
+  }
+  int answer = message_box(console, counts(scan) + "Use repaired file?", {"Yes", "No"});
+  if (answer != 1) return;
+  use_copy(console, prefix, Scanned{readable, text.book(), blanks});
 }
 
 }  // namespace qv

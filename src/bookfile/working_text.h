@@ -7,8 +7,14 @@
 // before the edit point within the record, never the long tail behind it:
 // an insertion moves them down into the room that finished records leave
 // in front of `read_`. Every edit is then cheap, however long the book.
+//
+// Until the first edit the finished records are simply the front of
+// `rest_`, as read: a book in order is walked through without a copy. The
+// first edit copies them out to `done_`, and keeps the book as it was read
+// for the caller to compare with the book file later.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,14 +25,23 @@ namespace qv {
 class WorkingText {
  public:
   // The book text, followed by `fill` characters "0"; the records end
-  // `length` characters into the text.
+  // `length` characters into the text. Wherever the records need more
+  // text than that, more "0" follow, as if the fill went on for ever: a
+  // record made of them reads as an empty record without its line end.
   WorkingText(std::string book, std::size_t fill, std::size_t length);
 
+  // How far into the text one record can reach from its start: its
+  // leading junk, its ten characters and two more that it may lose as
+  // stray characters, with a little to spare.
+  static constexpr std::size_t kRecordReach = 10000 + 10 + 2 + 4;
   static constexpr int kNone = -1;  // what a position beyond the end holds
 
   // Positions are counted from 1 within the current record, whose start is
   // `record_start` characters into the whole text.
-  void begin_record(std::size_t record_start) { gap_ = record_start - done_size_; }
+  void begin_record(std::size_t record_start) {
+    gap_ = record_start - done_size_;
+    if (rest_size() < gap_ + kRecordReach) fill_up();
+  }
   int at(std::size_t position) const {
     std::size_t i = read_ + index(position);
     return i < rest_.size() ? static_cast<unsigned char>(rest_[i]) : kNone;
@@ -39,6 +54,7 @@ class WorkingText {
   void erase(std::size_t position) {
     std::size_t i = index(position);
     if (i >= rest_size()) return;
+    edit();
     // The characters before it move up by one.
     char* start = rest_.data() + read_;
     for (std::size_t k = i; k > 0; --k) start[k] = start[k - 1];
@@ -53,12 +69,14 @@ class WorkingText {
     std::size_t end = std::min(rest_.size(), i + limit);
     if (i < end && rest_[i] >= '0' && rest_[i] <= '9') return false;
     if (gap_ > 0) return true;  // the text has run short
+    edit();
     while (i < end && (rest_[i] < '0' || rest_[i] > '9')) ++i;
     read_ = i;
     return true;
   }
   // Beyond the end the characters are appended to the text.
   void insert(std::size_t position, std::string_view text) {
+    edit();
     std::size_t i = index(position);
     if (i >= rest_size() || read_ < text.size()) {
       insert_slow(i, text);
@@ -75,12 +93,14 @@ class WorkingText {
   // finished part, where no later edit can reach them.
   void end_record(std::size_t next_start) {
     std::size_t count = std::min(next_start - done_size_, rest_size());
-    char* to = done_.get() + done_size_;
-    const char* from = rest_.data() + read_;
-    if (count == 10)
-      std::memcpy(to, from, 10);  // the usual record: a fixed size needs no call
-    else
-      std::memcpy(to, from, count);
+    if (done_ != nullptr) {
+      char* to = done_.get() + done_size_;
+      const char* from = rest_.data() + read_;
+      if (count == 10)
+        std::memcpy(to, from, 10);  // the usual record: a fixed size needs no call
+      else
+        std::memcpy(to, from, count);
+    }
     done_size_ += count;
     read_ += count;
   }
@@ -89,6 +109,7 @@ class WorkingText {
   // the commonest repair: the record's eight characters and the new line
   // end go straight into the finished part.
   void end_record_with_line_end(std::size_t next_start) {
+    edit();
     if (gap_ == 0 && rest_size() >= 8 && next_start == done_size_ + 10) {
       char* to = done_.get() + done_size_;
       std::memcpy(to, rest_.data() + read_, 8);
@@ -102,23 +123,62 @@ class WorkingText {
     end_record(next_start);
   }
 
+  // Finishes the records in order (eight digits and CR LF) from the one
+  // that starts `record_start` characters into the text, at most `most`
+  // of them, up to the first that is not. Gives how many it finished.
+  std::size_t finish_records_in_order(std::size_t record_start, std::size_t most) {
+    std::size_t count = 0;
+    for (; count < most; ++count) {
+      std::size_t start = record_start + count * 10;
+      begin_record(start);
+      const char* r = chars(10);
+      if (r == nullptr || !in_order(r)) break;
+      end_record(start + 10);
+    }
+    return count;
+  }
+  // Whether the ten characters from `r` are eight digits and CR LF. The
+  // digits are tested at once: every byte must read 0x30 to 0x39, that is
+  // have the high half 3 and keep it when 6 is added to the low half.
+  static bool in_order(const char* r) {
+    std::uint64_t v;
+    std::memcpy(&v, r, sizeof v);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+    return (v & kHigh) == kThrees && ((v + 0x0606060606060606u) & kHigh) == kThrees &&
+           r[8] == '\r' && r[9] == '\n';
+  }
+
   // Whether characters of the book (not of the fill) remain unfinished.
   bool book_left() const { return read_ < book_end_; }
-  // The first `length` characters of the whole text (given at the start);
-  // the working text is used up by it.
+  // The first `length` characters of the whole text (given at the start),
+  // "0" making up any that the text lacks. Valid while the working text
+  // lives; no edit may follow.
   std::string_view take();
+  // The book as it was given, before any edit.
+  std::string_view book() const {
+    return done_ != nullptr ? std::string_view(book_) : std::string_view(rest_).substr(0, book_size_);
+  }
 
  private:
   void insert_slow(std::size_t i, std::string_view text);
+  void fill_up();
+  // Called before every edit: the first one takes the finished records
+  // out of the text, and the book as it was.
+  void edit() {
+    if (done_ == nullptr) first_edit();
+  }
+  void first_edit();
   std::size_t index(std::size_t position) const { return gap_ + position - 1; }
   std::size_t rest_size() const { return rest_.size() - read_; }
 
-  std::unique_ptr<char[]> done_;  // `length` long, filled up to done_size_
+  std::unique_ptr<char[]> done_;  // `length` long, filled up to done_size_; null before any edit
   std::size_t done_length_;
   std::size_t done_size_ = 0;
   std::string rest_;
   std::size_t read_ = 0;
+  std::size_t book_size_;
   std::size_t book_end_;
+  std::string book_;  // the book as given, kept at the first edit
   // How far the record's start lies beyond the end of the finished part:
   // more than 0 only once the text has run short.
   std::size_t gap_ = 0;

@@ -42,6 +42,12 @@ class PosixFile : public File {
     }
     return static_cast<long>(done);
   }
+  bool sync() override {
+    // The data alone: the file's times need not reach the disk first.
+    while (::fdatasync(fd_) != 0)
+      if (errno != EINTR) return false;
+    return true;
+  }
 
  private:
   int fd_;
@@ -195,6 +201,18 @@ bool Files::remove(std::string_view name) {
   }
   last_error_ = 0;
   return true;
+}
+
+bool Files::sync_folder() {
+  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    last_error_ = errno;
+    return false;
+  }
+  bool done = ::fsync(fd) == 0;
+  last_error_ = done ? 0 : errno;
+  ::close(fd);
+  return done;
 }
 
 }  // namespace qv

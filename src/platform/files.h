@@ -14,6 +14,9 @@ class File {
   // Bytes read or written, -1 on failure.
   virtual long read(char* buffer, std::size_t size) = 0;
   virtual long write(const char* data, std::size_t size) = 0;
+  // Waits until what was written is on the disk; false when that failed. A
+  // file that lives on no disk has nothing to wait for.
+  virtual bool sync() { return true; }
 };
 
 enum class OpenMode { kRead, kReadWrite, kAppend };
@@ -36,6 +39,9 @@ class Files {
   // Never replaces an existing file, the file's own name included.
   virtual bool rename(std::string_view from, std::string_view to);
   virtual bool remove(std::string_view name);
+  // Waits until the names in the current folder (after a rename) are on
+  // the disk; false when that failed.
+  virtual bool sync_folder();
   // The system's error code of the last failed operation, 0 when none.
   int last_error() const { return last_error_; }
 

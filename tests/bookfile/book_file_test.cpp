@@ -166,6 +166,24 @@ TEST_F(BookFileTest, ShortWriteIsNoSuccess) {
   EXPECT_FALSE(WRITERECORD(files, "AB00001.txt", 1, "00110000"));
 }
 
+// The bytes as they stand for the integrity test: zero bytes kept, a file
+// far longer than a book read whole, the limit kept to.
+TEST_F(BookFileTest, BookBytesAsTheyStand) {
+  Files files;
+  EXPECT_FALSE(read_book_bytes(files, "AB00001.txt", 1000).has_value()) << "no file";
+  ASSERT_TRUE(std::filesystem::create_directory("AB00001.txt"));
+  EXPECT_FALSE(read_book_bytes(files, "AB00001.txt", 1000).has_value()) << "a folder";
+  std::filesystem::remove("AB00001.txt");
+  const std::string zeros("00\0" "00000\r\n\0", 11);
+  std::string longer;
+  for (int k = 0; k < 120000; ++k) longer += zeros;  // 1320000 bytes
+  write_file("AB00001.txt", longer);
+  EXPECT_EQ(read_book_bytes(files, "AB00001.txt", 10000000), longer);
+  EXPECT_EQ(read_book_bytes(files, "AB00001.txt", 700001), longer.substr(0, 700001));
+  write_file("AB00001.txt", "");
+  EXPECT_EQ(read_book_bytes(files, "AB00001.txt", 1000), "");
+}
+
 TEST(RecordOf, PositionsOfABookText) {
   std::string text = "00110000\r\n03221255\r\n1234";
   EXPECT_EQ(record_of(text, 1), "00110000");

@@ -17,6 +17,7 @@ class ShortFile : public File {
     if (limit_ < 0) return -1;
     return real_->write(data, std::min(size, static_cast<std::size_t>(limit_)));
   }
+  bool sync() override { return real_->sync(); }
 
  private:
   std::unique_ptr<File> real_;

@@ -3,7 +3,9 @@
 // edited in place, everything behind an edit moving with it, positions
 // counted from 1 within the record in hand. The tests hold the real working
 // text and the whole test against it. Where the book ends and its fill
-// begins is kept by hand: an edit before that place moves it.
+// begins is kept by hand: an edit before that place moves it. The fill
+// never runs out: each record finds more "0" behind the text than it can
+// reach, and the text taken at the end is made up with "0".
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -18,11 +20,16 @@ class PlainText {
  public:
   static constexpr int kNone = -1;  // what a position beyond the end holds
 
-  PlainText(std::string book, std::size_t fill, std::size_t length)
-      : text_(std::move(book)), book_end_(text_.size()), length_(length) {
+  // `reach`: how far beyond its start a record may look, leading junk
+  // included.
+  PlainText(std::string book, std::size_t fill, std::size_t length, std::size_t reach = 10020)
+      : text_(std::move(book)), book_end_(text_.size()), length_(length), reach_(reach) {
     text_.append(fill, '0');
   }
-  void begin_record(std::size_t start) { start_ = start; }
+  void begin_record(std::size_t start) {
+    start_ = start;
+    if (text_.size() < start + reach_) text_.resize(start + reach_, '0');
+  }
   int at(std::size_t position) const {
     std::size_t i = start_ + position - 1;
     return i < text_.size() ? static_cast<unsigned char>(text_[i]) : kNone;
@@ -69,12 +76,17 @@ class PlainText {
   }
   // After the last record: whether characters of the book lie behind it.
   bool book_left() const { return book_end_ > length_; }
-  std::string take() const { return text_.substr(0, length_); }
+  std::string take() const {
+    std::string taken = text_.substr(0, length_);
+    taken.resize(length_, '0');
+    return taken;
+  }
 
  private:
   std::string text_;
   std::size_t book_end_;
   std::size_t length_;
+  std::size_t reach_;
   std::size_t start_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "bookfile/book_file.h"
 #include "bookfile/repair.h"
+#include "bookfile/repair_model.h"
 #include "support/app_test.h"
 
 namespace qv::testing {
@@ -53,14 +54,6 @@ inline std::string difference(const std::string& got, const std::string& expecte
          ", first difference in record " +
          std::to_string(from / static_cast<std::size_t>(kRecordSize) + 1) + ": \"" +
          got.substr(from, 12) + "\" where \"" + expected.substr(from, 12) + "\" was expected";
-}
-
-// The summary box's text.
-inline std::string summary(long detected, long repaired) {
-  char text[80];
-  std::snprintf(text, sizeof text, "%6ld detected.;%6ld repaired.;Use repaired file?", detected,
-                repaired);
-  return text;
 }
 
 class RepairFixture : public AppTest {

@@ -23,90 +23,11 @@ using testing::sound_book;
 using testing::Splice;
 using testing::spliced;
 
-struct Outcome {
-  std::vector<std::string> boxes;  // whole texts, in order
-  std::string keys;                // the answers given to them
-  bool copy_written = false;
-  std::string copy;
-};
-
-// `line_end_answers`: the first letters of the buttons chosen at the
-// line-end alerts, one by one; "Continue" once they run out.
-Outcome model_repair(const std::string& file, const std::string& line_end_answers = "") {
-  Outcome out;
-  std::string book = file.substr(0, 330000);
-  book.resize(std::min(book.find('\0'), book.size()));
-  book.resize(book.find_last_not_of(' ') + 1);
-  testing::PlainText t(book, book.size() < 320002 ? 320002 - book.size() : 0, 320000);
-
-  long detected = 0, repaired = 0;
-  bool non_stop = false, aborted = false;
-  std::size_t answers = 0;
-  for (long n = 1; n <= kRecordCount && !aborted; ++n) {
-    t.begin_record(static_cast<std::size_t>(n - 1) * 10);
-    // Leading junk: at most 10000 characters deleted, counted once.
-    if (t.erase_junk(10000)) ++repaired;
-    // Bad digits, each position once, on the text as edited so far.
-    bool bad = false;
-    for (std::size_t p = 2; p <= 8; ++p) {
-      if (digit(t.at(p))) continue;
-      bad = true;
-      ++repaired;
-      if (p == 8 && !digit(t.at(9)))
-        t.insert(8, "1");
-      else if (t.next_cr(p) == 10 || t.next_cr(p) == 11)
-        t.erase(p);
-      else
-        t.replace(p, '1');
-    }
-    if (bad) {
-      ++detected;
-      out.boxes.push_back("Docket number:" + right_aligned(static_cast<double>(n), 5) +
-                          " was corrupted.;The record has been normalized but the;"
-                          "data may be incorrect.  Please check it.");
-      out.keys += '\r';
-    }
-    // The line end.
-    if (t.at(9) != '\r' || t.at(10) != '\n') {
-      t.insert(9, "\r\n");
-      ++detected;
-      ++repaired;
-      if (!non_stop && !bad) {
-        out.boxes.push_back("Corruption repaired in record " +
-                            right_aligned(static_cast<double>(n), 5) +
-                            ";You may continue, run without reporting;"
-                            "repairs, or abort the process.");
-        char answer = answers < line_end_answers.size() ? line_end_answers[answers++] : 'C';
-        out.keys += answer;
-        non_stop = answer == 'R';
-        aborted = answer == 'A';
-      }
-    }
-  }
-  if (!aborted && t.book_left()) ++repaired;  // characters after the last record
-
-  if (detected == 0 && repaired == 0) {
-    out.boxes.push_back("No errors detected.");
-    out.keys += '\r';
-    return out;
-  }
-  out.copy_written = true;
-  out.copy = t.take();
-  if (out.copy.size() != 320000) {
-    out.boxes.push_back("ERROR: " + right_aligned(static_cast<double>(out.copy.size()), 10) +
-                        " bytes written.;(Faulty file: AB00002.txt)");
-    out.keys += '\r';
-  }
-  out.boxes.push_back(testing::summary(detected, repaired));
-  out.keys += 'N';
-  return out;
-}
-
 class RepairModel : public testing::RepairFixture {
  protected:
   // Runs both on the book file `file` and compares what they gave.
   void compare(const std::string& file, const std::string& line_end_answers = "") {
-    Outcome expected = model_repair(file, line_end_answers);
+    testing::Outcome expected = testing::model_repair(file, line_end_answers);
     write_file("AB00001.txt", file);
     std::remove("AB00002.txt");
     box_log.boxes.clear();

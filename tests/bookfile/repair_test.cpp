@@ -92,15 +92,17 @@ TEST_F(RepairTest, RecordFaults) {
        2,
        {"Corruption repaired in record    10"},
        0},
+      // A zero byte is a bad digit like any other, and the dockets behind
+      // it stay.
       {"zero byte",
-       {{31999, std::string("00\0"
-                            "1999\r\n",
-                            10)}},
-       {{31999, "00000000\r\n"}, {32000, "00000000\r\n"}},
-       2,
-       2,
-       {"Corruption repaired in record 31999", "Corruption repaired in record 32000"},
-       0},
+       {{31999, std::string("000\0" "1999\r\n", 10)}},
+       {{31999, "00011999\r\n"}},
+       1,
+       1,
+       {"Docket number:31999 was corrupted."},
+       1},
+      // The character that moves up after a deletion is looked at too.
+      {"two letters side by side", {{4, "1XY456789\r\n"}}, {{4, "11456789\r\n"}}, 1, 2, {bad4}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,10 +194,15 @@ TEST_F(RepairTest, NonStopStillShowsBadDigits) {
 TEST_F(RepairTest, AbortWritesTheRecordsAsTheyStand) {
   std::string book = spliced(sound_book(), {{10, "00000010"}, {20, "0000020\r\n"}});
   write_file("AB00001.txt", book);
-  term.type("AN");
-  repair();
+  term.type("A\r");
+  auto result = repair();
+  EXPECT_FALSE(result.script_ended);
   EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record    10",
                                                    summary(1, 1).substr(0, 16)}));
+  // Record 20 was not reached: such a copy may not replace the book.
+  EXPECT_EQ(box_log.boxes.back().text, summary(1, 1, testing::kStillFaulty));
+  EXPECT_EQ(box_log.boxes.back().buttons, std::vector<std::string>{"Ok"});
+  EXPECT_EQ(difference(read_file("AB00001.txt"), book), "");
   // Record 10 gets its line end, record 20 keeps its seven digits and all
   // after it stands one character early; the fill makes up the end.
   std::string expected = spliced(sound_book(), {{20, "0000020\r\n"}}) + "00000";
@@ -212,6 +219,22 @@ TEST_F(RepairTest, EscAtAKeyPollEndsTheScan) {
   EXPECT_TRUE(box_log.boxes.empty());
   EXPECT_FALSE(file_exists("AB00002.txt"));
   EXPECT_EQ(read_file("AB00001.txt"), "");
+}
+
+TEST_F(RepairTest, EscAtALaterKeyPollStopsBeforeTheNextBox) {
+  // Records are mended ahead of their polls, but the poll of record 2600
+  // still comes after the dot of record 2500 and before the alert of
+  // record 3000, which never shows.
+  write_file("AB00001.txt", spliced(sound_book(), {{3000, "123X5678\r\n"}}));
+  std::vector<int> keys(2599, 'x');
+  keys.push_back(kEsc);
+  for (int key : keys) term.ahead({key});
+  auto result = repair();
+  EXPECT_FALSE(result.script_ended);
+  EXPECT_EQ(text_at(20, 22, 2), ". ");
+  EXPECT_TRUE(box_log.boxes.empty());
+  EXPECT_TRUE(term.tones.empty());
+  EXPECT_FALSE(file_exists("AB00002.txt"));
 }
 
 TEST_F(RepairTest, OtherKeysAtAKeyPollAreDropped) {
@@ -317,15 +340,21 @@ TEST_F(RepairTest, SecondRenameFailsAndTheBookIsPutBack) {
 
 TEST_F(RepairTest, ShortWriteOfTheCopy) {
   set_files(std::make_unique<testing::ShortWriteFiles>(1000));
-  write_file("AB00001.txt", spliced(sound_book(), {{4, "00000004"}}));
-  term.type("\r\rN");
-  repair();
+  const std::string book = spliced(sound_book(), {{4, "00000004"}});
+  write_file("AB00001.txt", book);
+  term.type("\r\r\r");
+  auto result = repair();
+  EXPECT_FALSE(result.script_ended);
   EXPECT_EQ(box_heads(), (std::vector<std::string>{"Corruption repaired in record     4",
                                                    "ERROR:       1000 bytes written.",
                                                    summary(1, 1).substr(0, 16)}));
   EXPECT_EQ(box_log.boxes[1].text, "ERROR:       1000 bytes written.;(Faulty file: AB00002.txt)");
+  // No "Yes": a short copy never takes the book's place.
+  EXPECT_EQ(box_log.boxes[2].text, summary(1, 1, testing::kIncomplete));
+  EXPECT_EQ(box_log.boxes[2].buttons, std::vector<std::string>{"Ok"});
   EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 10}}));
   EXPECT_EQ(difference(read_file("AB00002.txt"), sound_book().substr(0, 1000)), "");
+  EXPECT_EQ(difference(read_file("AB00001.txt"), book), "");
 }
 
 TEST_F(RepairTest, CopyThatCannotBeCreated) {
@@ -364,22 +393,31 @@ TEST_F(RepairTest, CopyThatCannotBeCreated) {
   }
 }
 
-TEST_F(RepairTest, WorkingTextThatRunsShort) {
-  // Junk everywhere: each record loses 10000 characters and the text runs
-  // out long before record 32000. Every record is then made of digits
-  // appended at the end, and the copy comes out short.
-  write_file("AB00001.txt", std::string(330000, 'X'));
-  term.type(std::string(kRecordCount, '\r') + "\rN");
+TEST_F(RepairTest, JunkBeyondWhatTheScanDeletes) {
+  // Each record loses 10000 characters of junk and still starts with one;
+  // the book is used up in record 4, and the records after it are made of
+  // the fill: empty records with their line ends put in. The copy is whole
+  // but its first records are not, so it is not offered.
+  const std::string book(40000, 'X');
+  write_file("AB00001.txt", book);
+  term.type("\r\r\rR\r");
   auto result = repair();
   EXPECT_FALSE(result.script_ended);
-  ASSERT_GE(box_log.boxes.size(), 2u);
-  const auto& error = box_log.boxes[box_log.boxes.size() - 2];
-  EXPECT_EQ(error.text.substr(0, 7), "ERROR: ");
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(box_heads(), (std::vector<std::string>{"Docket number:    1 was corrupted.",
+                                                   "Docket number:    2 was corrupted.",
+                                                   "Docket number:    3 was corrupted.",
+                                                   "Corruption repaired in record     4",
+                                                   " 32003 detected."}));
+  // Records 1 to 3: junk, seven bad digits and the line end, two faults
+  // each; record 4: junk and the line end; the rest: the line end.
+  EXPECT_EQ(box_log.boxes.back().text, summary(3 * 2 + 1 + 31996, 3 * 9 + 2 + 31996,
+                                                 testing::kStillFaulty));
   std::string copy = read_file("AB00002.txt");
-  EXPECT_LT(copy.size(), 320000u);
-  EXPECT_EQ(error.text.substr(7, 10), std::string(10 - std::to_string(copy.size()).size(), ' ') +
-                                          std::to_string(copy.size()));
+  ASSERT_EQ(copy.size(), 320000u);
   EXPECT_EQ(copy.substr(0, 10), "X1111111\r\n");
+  EXPECT_EQ(difference(copy.substr(30), empty_book().substr(30)), "");
+  EXPECT_EQ(read_file("AB00001.txt"), book);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ constexpr std::size_t kRecords = 6;
 constexpr std::size_t kLength = kRecords * 10;
 
 // Mostly digits with a few line ends and letters, or mostly junk, so that
-// some texts run short of the records and the last ones lie past their end.
+// some texts run short of the records and the last ones are made of the
+// fill that follows the text.
 std::string random_book(std::mt19937& random) {
   static const std::string kinds[] = {"0123456789000000\r\n\r\nXX", "01\r\nXXXXXXXXXXXXXXXX"};
   const std::string& alphabet = kinds[random() % 2];
@@ -29,7 +30,8 @@ std::string random_book(std::mt19937& random) {
 
 // The same edits, drawn at random, on small books of every length around
 // that of the records, short ones filled up to two characters past them as
-// the integrity test does: both texts must read the same at every step.
+// the integrity test does, and more "0" wherever a record reaches beyond
+// the text: both texts must read the same at every step.
 TEST(WorkingText, EditsAsOnAPlainText) {
   std::mt19937 random(1103);
   for (int round = 0; round < 10000; ++round) {
@@ -37,12 +39,13 @@ TEST(WorkingText, EditsAsOnAPlainText) {
     std::size_t fill = book.size() < kLength + 2 ? kLength + 2 - book.size() : 0;
     std::string trail = "book \"" + book + "\", edits:";
     WorkingText text(book, fill, kLength);
-    PlainText plain(book, fill, kLength);
+    PlainText plain(book, fill, kLength, 120);
     for (std::size_t n = 1; n <= kRecords; ++n) {
       text.begin_record((n - 1) * 10);
       plain.begin_record((n - 1) * 10);
       trail += " |" + std::to_string(n);
-      std::size_t limit = random() % 4 == 0 ? 10000 : 1 + random() % 3;
+      // 100: more junk than any of these books holds.
+      std::size_t limit = random() % 4 == 0 ? 100 : 1 + random() % 3;
       ASSERT_EQ(text.erase_junk(limit), plain.erase_junk(limit)) << trail;
       trail += " junk" + std::to_string(limit);
       // Edits of the shapes that the scan makes, in its order: non-digits
@@ -95,6 +98,7 @@ TEST(WorkingText, EditsAsOnAPlainText) {
     }
     ASSERT_EQ(text.book_left(), plain.book_left()) << trail;
     ASSERT_EQ(std::string(text.take()), plain.take()) << trail;
+    ASSERT_EQ(text.book(), book) << trail << " (the book as given)";
   }
 }
 
