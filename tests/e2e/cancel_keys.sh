@@ -25,7 +25,5 @@ e2e_esc
 e2e_wait_for "Exit Quorvan?"
 e2e_type c
 e2e_type Y
-e2e_wait_end
-e2e_expect_rc 0
-e2e_expect_restored
+e2e_expect_clean_end
 e2e_pass

@@ -30,12 +30,7 @@ e2e_wait_at 4 0 "       Date:  15 MAR"
 e2e_wait_for "Verify to printer?"
 e2e_type "Y"
 
-e2e_wait_at 7 0 "Number(00000)? "
-e2e_type "00001"
-e2e_keys Enter
-e2e_wait_at 8 0 "Code or cents: "
-e2e_type "1250"
-e2e_keys Enter
+e2e_capture_first 00001 1250
 e2e_wait_at 9 1 "AB00001      15 MAR   R   12.50    DRY"
 
 e2e_wait_at 10 0 "Number(00001)? "
@@ -67,12 +62,7 @@ e2e_wait_gone "Prefix: AB, Record 1"
 e2e_keys Enter
 
 e2e_wait_at 14 18 "0"
-e2e_esc
-e2e_wait_for "Exit Quorvan?"
-e2e_type "Y"
-e2e_wait_end
-e2e_expect_rc 0
-e2e_expect_restored
+e2e_quit_by_esc
 
 # Two records written in place, every other byte of the book as created.
 expected_book=$E2E_ROOT/expected_book
@@ -98,17 +88,8 @@ rm "$E2E_DATA/LPT1"
 e2e_start
 e2e_wait_for "Select function"
 e2e_type "3"
-e2e_wait_for "Date (DD/MM):"
-e2e_type "1503"
-e2e_keys Enter
-e2e_wait_for "Verify to printer?"
-e2e_type "Y"
-e2e_wait_at 7 0 "Number(00000)? "
-e2e_type "3"
-e2e_keys Enter
-e2e_wait_at 8 0 "Code or cents: "
-e2e_type "700"
-e2e_keys Enter
+e2e_capture_open 1503 Y
+e2e_capture_first 3 700
 e2e_wait_for "Error TERM/2014  Create error: LPT1"
 e2e_wait_for "(DOS Error 2)"
 e2e_type "Q"

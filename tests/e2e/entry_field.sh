@@ -51,7 +51,5 @@ e2e_wait_at 4 0 "Date (DD/MM):  $today"
 e2e_esc
 e2e_wait_for "Select function:  3"
 e2e_type 8
-e2e_wait_end
-e2e_expect_rc 0
-e2e_expect_restored
+e2e_expect_clean_end
 e2e_pass

@@ -53,12 +53,7 @@ for term in screen-256color xterm-256color xterm vt100 linux; do
   e2e_wait_gone "not captured"
   e2e_keys KP0 KPEnter
   e2e_wait_for "Select function:  0"
-  e2e_esc
-  e2e_wait_for "Exit Quorvan?"
-  e2e_type Y
-  e2e_wait_end
-  e2e_expect_rc 0
-  e2e_expect_restored
+  e2e_quit_by_esc
   e2e_stop
 done
 e2e_pass

@@ -293,6 +293,44 @@ e2e_expect_restored() {
     e2e_fail "terminal not restored (alternate screen, cursor, keypad modes: $flags)"
 }
 
+# e2e_expect_clean_end: the program ends with exit code 0 and gives the
+# terminal back as it was.
+e2e_expect_clean_end() {
+  e2e_wait_end
+  e2e_expect_rc 0
+  e2e_expect_restored
+}
+
+# e2e_quit_by_esc: Esc at the menu and "Yes" to the exit question end the
+# program cleanly.
+e2e_quit_by_esc() {
+  e2e_esc
+  e2e_wait_for "Exit Quorvan?"
+  e2e_type Y
+  e2e_expect_clean_end
+}
+
+# e2e_capture_open DDMM YN: at the capture's first prompt, the date and the
+# answer to "Verify to printer?".
+e2e_capture_open() {
+  e2e_wait_for "Date (DD/MM):"
+  e2e_type "$1"
+  e2e_keys Enter
+  e2e_wait_for "Verify to printer?"
+  e2e_type "$2"
+}
+
+# e2e_capture_first NUMBER VALUE: the first docket of a capture, its number
+# and its type code or amount in cents.
+e2e_capture_first() {
+  e2e_wait_at 7 0 "Number(00000)? "
+  e2e_type "$1"
+  e2e_keys Enter
+  e2e_wait_at 8 0 "Code or cents: "
+  e2e_type "$2"
+  e2e_keys Enter
+}
+
 # e2e_stop: ends the tmux session and whatever still runs in it; the data
 # folder stays, so that e2e_start can run the program on it again.
 e2e_stop() {

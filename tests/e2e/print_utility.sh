@@ -77,9 +77,7 @@ for launcher in "" "sh -m -c '\"\$0\"'"; do
   [[ "$(cat "$answer" 2>/dev/null)" == "after stop" ]] || e2e_fail "launcher '$launcher': the utility did not go on after Ctrl+Z"
 
   e2e_type 8
-  e2e_wait_end
-  e2e_expect_rc 0
-  e2e_expect_restored
+  e2e_expect_clean_end
   e2e_stop
 done
 e2e_pass

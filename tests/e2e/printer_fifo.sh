@@ -12,17 +12,8 @@ e2e_start
 
 e2e_wait_for "Select function:  3"
 e2e_keys Enter
-e2e_wait_for "Date (DD/MM):"
-e2e_type "1503"
-e2e_keys Enter
-e2e_wait_for "Verify to printer?"
-e2e_type "Y"
-e2e_wait_at 7 0 "Number(00000)? "
-e2e_type "1"
-e2e_keys Enter
-e2e_wait_at 8 0 "Code or cents: "
-e2e_type "1250"
-e2e_keys Enter
+e2e_capture_open 1503 Y
+e2e_capture_first 1 1250
 
 e2e_wait_for "Error TERM/2014  Create error: LPT1"
 e2e_wait_for "(DOS Error 6)"
@@ -53,7 +44,5 @@ e2e_type "E"
 e2e_keys Enter
 e2e_wait_for "Select function:  5"
 e2e_type 8
-e2e_wait_end
-e2e_expect_rc 0
-e2e_expect_restored
+e2e_expect_clean_end
 e2e_pass

@@ -49,7 +49,5 @@ e2e_esc
 e2e_wait_for "Exit Quorvan?"
 [[ ! -f "$E2E_ROOT/rc" ]] || e2e_fail "the program ended: $(cat "$E2E_ROOT/stderr")"
 e2e_type Y
-e2e_wait_end
-e2e_expect_rc 0
-e2e_expect_restored
+e2e_expect_clean_end
 e2e_pass

@@ -62,7 +62,5 @@ e2e_screen | grep -qF "Data invalid" && e2e_fail "\"Data invalid\" with a curren
 
 # 8 ends the program without a question.
 e2e_type 8
-e2e_wait_end
-e2e_expect_rc 0
-e2e_expect_restored
+e2e_expect_clean_end
 e2e_pass

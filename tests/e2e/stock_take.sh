@@ -85,7 +85,5 @@ cmp -s "$E2E_DATA/report.prn" "$E2E_ROOT/printed.prn" || e2e_fail "report.prn no
 cmp -s "$E2E_ROOT/book.before" "$book" || e2e_fail "the stock take wrote to the book file"
 
 e2e_type 8
-e2e_wait_end
-e2e_expect_rc 0
-e2e_expect_restored
+e2e_expect_clean_end
 e2e_pass

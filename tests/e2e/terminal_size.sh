@@ -31,12 +31,7 @@ e2e_wait_at 16 5 "Docket number:"
 e2e_expect_at 1 9 "Q U O R V A N"
 e2e_keys Enter
 e2e_wait_for "Select function:  0"
-e2e_esc
-e2e_wait_for "Exit Quorvan?"
-e2e_type Y
-e2e_wait_end
-e2e_expect_rc 0
-e2e_expect_restored
+e2e_quit_by_esc
 e2e_stop
 
 # Started on a terminal that is too small: the notice first. Not even the

@@ -52,17 +52,8 @@ b_check
 # A captures docket 9 meanwhile.
 e2e_wait_for "Select function:  3"
 e2e_keys Enter
-e2e_wait_for "Date (DD/MM):"
-e2e_type "1503"
-e2e_keys Enter
-e2e_wait_for "Verify to printer?"
-e2e_type "N"
-e2e_wait_at 7 0 "Number(00000)? "
-e2e_type "9"
-e2e_keys Enter
-e2e_wait_at 8 0 "Code or cents: "
-e2e_type "1250"
-e2e_keys Enter
+e2e_capture_open 1503 N
+e2e_capture_first 9 1250
 e2e_wait_at 9 1 "AB00009      15 MAR   R   12.50    DRY"
 [[ "$(record 9)" == "07710125" ]] || e2e_fail "docket 9 not in the book: $(record 9)"
 
