@@ -2,7 +2,9 @@
 # Checks for the Debian packages that one make command needs:
 #
 #   scripts/setup.sh run     the program: compiler, CMake, ncursesw
-#   scripts/setup.sh test    the program, GoogleTest, GoogleMock, tmux, clang-format
+#   scripts/setup.sh test    the program, GoogleTest, GoogleMock, tmux, clang-format,
+#                            locales (the locale sources, for a test under Latin-1),
+#                            python3 (a test holds a pseudo-terminal nobody reads)
 #   scripts/setup.sh bench   the program and Google Benchmark
 #   scripts/setup.sh fuzz    the program and clang (its libFuzzer)
 #
@@ -12,7 +14,7 @@ set -euo pipefail
 program=(g++ cmake make pkg-config libncurses-dev)
 case "${1:-run}" in
   run) packages=("${program[@]}") ;;
-  test) packages=("${program[@]}" libgtest-dev libgmock-dev tmux clang-format) ;;
+  test) packages=("${program[@]}" libgtest-dev libgmock-dev tmux clang-format locales python3) ;;
   bench) packages=("${program[@]}" libbenchmark-dev) ;;
   fuzz) packages=("${program[@]}" clang) ;;
   *) echo "setup: unknown command '$1' (run, test, bench or fuzz)" >&2; exit 2 ;;
