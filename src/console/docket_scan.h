@@ -2,6 +2,7 @@
 // What the sales analysis and the stock list share: reading the whole book
 // once, the order test of the docket range, the walk over the range with its
 // key poll, and the list pause of a detail list on the screen.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,32 @@ bool scan_dockets(Console& console, const std::string& book, long from, long& to
       interrupted = true;
     }
     visit(n, record_of(book, n));
+  }
+  return interrupted;
+}
+
+// The same walk for a scan whose visits change nothing but the caller's own
+// sums: the dockets are polled a block at a time, each docket still polled
+// once and in order, and the block as far as the polls let it run is then
+// handed to `visit_block` (first, last) whole, so that the sums run in one
+// tight loop with no call in it. Esc at a poll makes that docket the last,
+// as above.
+inline constexpr long kScanBlock = 256;
+template <typename VisitBlock>
+bool scan_docket_blocks(Console& console, long from, long& to, VisitBlock&& visit_block) {
+  QV_ROUTINE("SCANDOCKETS");
+  console.refresh();  // as scan_dockets
+  bool interrupted = false;
+  for (long first = from; first <= to;) {
+    long last = std::min(to, first + kScanBlock - 1);
+    for (long n = first; n <= last; ++n) {
+      if (console.key_poll() == kEsc) {
+        to = last = n;
+        interrupted = true;
+      }
+    }
+    visit_block(first, last);
+    first = last + 1;
   }
   return interrupted;
 }
