@@ -57,7 +57,7 @@ class Console {
   // stuffed and nothing at the terminal it is this one test, inline, since
   // a scan polls before every docket.
   int key_poll() {
-    if (type_ahead_.empty() && !terminal_.input_may_wait()) return kNoKey;
+    if (terminal_.nothing_waits()) return kNoKey;
     return take_key(false);
   }
   int last_key() const { return last_key_; }
@@ -91,6 +91,8 @@ class Console {
  private:
   int take_key(bool wait);
   [[noreturn]] void cancel();
+  // Tells the terminal whether the type-ahead holds keys (nothing_waits()).
+  void type_ahead_changed() { terminal_.set_stuffed(!type_ahead_.empty()); }
 
   Terminal& terminal_;
   Files& files_;

@@ -26,18 +26,32 @@ class Terminal {
   // Gives the terminal back as it was before the program started.
   virtual void restore() = 0;
 
-  // False only when a key poll would find no key: the console asks this,
-  // with no call and no system call, before it asks read_key, so that the
-  // poll a scan makes of every docket costs next to nothing while no key
-  // waits. Each terminal keeps it up to date (its input may come on another
-  // thread); one that never clears it is simply always asked.
-  bool input_may_wait() const { return input_may_wait_.load(std::memory_order_acquire); }
+  // False only when the terminal has no key for a key poll. Each terminal
+  // keeps it up to date (its input may come on another thread); one that
+  // never clears it is simply always asked.
+  bool input_may_wait() const { return (waiting_.load(std::memory_order_acquire) & kInput) != 0; }
+
+  // True when a key poll would find no key at all: none at the terminal and
+  // none in the console's type-ahead, which the console notes here with
+  // set_stuffed(). One word, read inline with no call and no system call,
+  // so that the poll a scan makes of every docket costs next to nothing
+  // while no key waits.
+  bool nothing_waits() const { return waiting_.load(std::memory_order_acquire) == 0; }
+  void set_stuffed(bool stuffed) { set_bit(kStuffed, stuffed); }
 
  protected:
-  void set_input_may_wait(bool may) { input_may_wait_.store(may, std::memory_order_release); }
+  void set_input_may_wait(bool may) { set_bit(kInput, may); }
 
  private:
-  std::atomic<bool> input_may_wait_{true};
+  static constexpr unsigned kInput = 1;
+  static constexpr unsigned kStuffed = 2;
+  void set_bit(unsigned bit, bool on) {
+    if (on)
+      waiting_.fetch_or(bit, std::memory_order_acq_rel);
+    else
+      waiting_.fetch_and(~bit, std::memory_order_acq_rel);
+  }
+  std::atomic<unsigned> waiting_{kInput};
 };
 
 }  // namespace qv
