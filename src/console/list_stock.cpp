@@ -1,10 +1,13 @@
 // Option 6, "List stock": the dockets of a range whose goods are still in
 // the shop (never captured, or prepaid), counted and, when asked, listed
 // with a line to write on, on the screen or on the printer.
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "bookfile/book_file.h"
+#include "bookfile/text_basics.h"
 #include "console/docket_scan.h"
 #include "console/menu.h"
 #include "console/text_util.h"
@@ -23,6 +26,38 @@ bool is_prepaid(std::string_view record) { return record.size() > 3 && record[3]
 // beyond a short book and one that begins with a letter do as well), or
 // captured as a prepayment.
 bool is_stock(std::string_view record) { return zero_at_start(record) || is_prepaid(record); }
+
+// Dockets first..last counted as stock and as prepaid, as is_stock() and
+// is_prepaid() see them, in one loop on the records' digits.
+void count_stock(const std::string& book, long first, long last, long& stock, long& prepaid) {
+  static const std::uint64_t kNotCaptured = eight_chars(kEmptyRecord);
+  const long whole =
+      book.size() >= 8 ? static_cast<long>((book.size() - 8) / kRecordSize) + 1 : 0;
+  const long whole_last = std::min(last, whole);
+  long in_stock = 0;
+  long paid = 0;
+  long n = first;
+  for (const char* record = book.data() + (first - 1) * kRecordSize; n <= whole_last;
+       ++n, record += kRecordSize) {
+    const std::uint64_t word = eight_chars(record);
+    const bool zero = word == kNotCaptured;
+    const bool prepaid_here = record[3] == '8';
+    // Eight digits that are not all 0 make a number above 0: no stock.
+    if (!zero && !prepaid_here && non_digits(word) != 0) [[unlikely]] {
+      in_stock += zero_at_start(std::string_view(record, 8));
+      continue;
+    }
+    in_stock += zero | prepaid_here;
+    paid += prepaid_here;
+  }
+  for (; n <= last; ++n) {
+    const std::string_view record = record_of(book, n);
+    in_stock += is_stock(record);
+    paid += is_stock(record) && is_prepaid(record);
+  }
+  stock += in_stock;
+  prepaid += paid;
+}
 
 // The write-in tail: wider on paper than on the screen.
 std::string detail_line(const RunState& state, long n, bool prepaid, bool print) {
@@ -89,16 +124,21 @@ void list_stock(Console& console, RunState& state) {
   ListPause pause(2, false);
   long stock = 0;
   long prepaid = 0;
-  scan_dockets(console, book, nFrom, nTo, [&](long n, std::string_view record) {
-    if (!is_stock(record)) return;
-    const bool paid = is_prepaid(record);
-    if (detail) {
+  if (detail) {
+    scan_dockets(console, book, nFrom, nTo, [&](long n, std::string_view record) {
+      if (!is_stock(record)) return;
+      const bool paid = is_prepaid(record);
       console.line_out(detail_line(state, n, paid, print));
       if (!print) pause.after_line(console);
-    }
-    if (paid) ++prepaid;
-    ++stock;
-  });
+      if (paid) ++prepaid;
+      ++stock;
+    });
+  } else {
+    // Without the list a docket only adds to the counts: a block at a time.
+    scan_docket_blocks(console, nFrom, nTo, [&](long first, long last) {
+      count_stock(book, first, last, stock, prepaid);
+    });
+  }
   write_totals(console, state, nFrom, nTo, stock, prepaid);
 
   if (print) {

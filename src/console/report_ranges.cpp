@@ -1,6 +1,10 @@
 #include "console/report_ranges.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "bookfile/book_file.h"
+#include "bookfile/text_basics.h"
 #include "console/docket_prompt.h"
 #include "console/docket_scan.h"
 #include "console/text_util.h"
@@ -84,31 +88,67 @@ bool read_ranges(Console& console, ReportRanges& r) {
   return true;
 }
 
+// Which of dockets first..last (at most 64) are missing, as
+// is_missing_docket() sees them: docket first in bit 0. One loop on the
+// records' digits; a damaged or cut record by the rule itself.
+std::uint64_t missing_bits(const std::string& book_copy, long first, long last) {
+  static const std::uint64_t kNotCaptured = eight_chars("00000000");
+  static const std::uint64_t kClearedDay = eight_chars("40300000") & 0xFFFFFF;
+  const long whole =
+      book_copy.size() >= 8 ? static_cast<long>((book_copy.size() - 8) / kRecordSize) + 1 : 0;
+  const long whole_last = std::min(last, whole);
+  std::uint64_t bits = 0;
+  long n = first;
+  for (const char* record = book_copy.data() + (first - 1) * kRecordSize; n <= whole_last;
+       ++n, record += kRecordSize) {
+    const std::uint64_t word = eight_chars(record);
+    bool missing = (word == kNotCaptured) | ((record[3] == '8') & ((word & 0xFFFFFF) != kClearedDay));
+    if (non_digits(word) != 0) [[unlikely]]
+      missing = is_missing_docket(std::string_view(record, 8));
+    bits |= std::uint64_t{missing} << (n - first);
+  }
+  for (; n <= last; ++n)
+    bits |= std::uint64_t{is_missing_docket(record_of(book_copy, n))} << (n - first);
+  return bits;
+}
+
 // The screen list of the missing dockets. False when Esc ended the scan; an
-// Esc at a list pause only turns the pauses off.
+// Esc at a list pause only turns the pauses off. The dockets of each range
+// are looked at 64 at a time; each is still listed, and then polled, in
+// its turn.
 bool list_missing(Console& console, const std::string& prefix, const std::string& book_copy,
                   const ReportRanges& r, int& list_row, long& missing) {
   QV_ROUTINE("LISTMISSING");
   long NLINE = 1;
   bool pauses = true;
   console.refresh();  // the polls draw nothing; the screen as the scan begins
-  const long last = r.last();
-  for (long n = r.nFrom; n >= 1 && n <= last && n <= kRecordCount; n = r.next(n)) {
-    const std::string_view record = record_of(book_copy, n);
-    if (is_missing_docket(record)) {
-      list_row = FINDNEXTROW(console, list_row);
-      const std::string line = BURSTDATA(prefix, n, record);
-      console.say(list_row, 1, is_prepaid(record) ? line + "PAID?!" : line.substr(0, 7));
-      ++missing;
-      if (NLINE >= kLinesPerPause && pauses) {
-        list_row = FINDNEXTROW(console, list_row);
-        console.say(list_row, 0, "paused - press any key or Escape ");
-        if (console.key_wait() == kEsc) pauses = false;
-        NLINE = 0;
+  // The ranges there, in order: each begins above the end of the one before.
+  const long ranges[3][2] = {{r.nFrom, r.nTo}, {r.nFrom1, r.nTo1}, {r.nFrom2, r.nTo2}};
+  const int count = r.has_second() ? (r.has_third() ? 3 : 2) : 1;
+  const long last = std::min<long>(r.last(), kRecordCount);
+  for (int i = 0; i < count; ++i) {
+    const long range_last = std::min(ranges[i][1], last);
+    for (long first = std::max(ranges[i][0], 1L); first <= range_last; first += 64) {
+      const long block_last = std::min(range_last, first + 63);
+      const std::uint64_t bits = missing_bits(book_copy, first, block_last);
+      for (long n = first; n <= block_last; ++n) {
+        if ((bits >> (n - first)) & 1) {
+          const std::string_view record = record_of(book_copy, n);
+          list_row = FINDNEXTROW(console, list_row);
+          const std::string line = BURSTDATA(prefix, n, record);
+          console.say(list_row, 1, is_prepaid(record) ? line + "PAID?!" : line.substr(0, 7));
+          ++missing;
+          if (NLINE >= kLinesPerPause && pauses) {
+            list_row = FINDNEXTROW(console, list_row);
+            console.say(list_row, 0, "paused - press any key or Escape ");
+            if (console.key_wait() == kEsc) pauses = false;
+            NLINE = 0;
+          }
+          ++NLINE;
+        }
+        if (console.key_poll() == kEsc) return false;
       }
-      ++NLINE;
     }
-    if (console.key_poll() == kEsc) return false;
   }
   return true;
 }
