@@ -58,6 +58,13 @@ inline std::uint64_t eight_chars(const char* p) {
   return word;
 }
 
+// eight_chars() of eight characters known when compiling.
+constexpr std::uint64_t eight_chars_word(std::string_view text) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 8; i-- > 0;) word = word << 8 | static_cast<unsigned char>(text[i]);
+  return word;
+}
+
 // Nonzero when a character of the word is no digit. The byte of a digit
 // less '0' is 0 to 9, plus 0x46 it is 0x76 to 0x7F: the high bit of
 // neither is set. The lowest byte that is no digit sets one of them (no

@@ -30,7 +30,7 @@ bool is_stock(std::string_view record) { return zero_at_start(record) || is_prep
 // Dockets first..last counted as stock and as prepaid, as is_stock() and
 // is_prepaid() see them, in one loop on the records' digits.
 void count_stock(const std::string& book, long first, long last, long& stock, long& prepaid) {
-  static const std::uint64_t kNotCaptured = eight_chars(kEmptyRecord);
+  constexpr std::uint64_t kNotCaptured = eight_chars_word("00000000");
   const long whole =
       book.size() >= 8 ? static_cast<long>((book.size() - 8) / kRecordSize) + 1 : 0;
   const long whole_last = std::min(last, whole);
@@ -40,10 +40,13 @@ void count_stock(const std::string& book, long first, long last, long& stock, lo
   for (const char* record = book.data() + (first - 1) * kRecordSize; n <= whole_last;
        ++n, record += kRecordSize) {
     const std::uint64_t word = eight_chars(record);
-    const bool zero = word == kNotCaptured;
-    const bool prepaid_here = record[3] == '8';
-    // Eight digits that are not all 0 make a number above 0: no stock.
-    if (!zero && !prepaid_here && non_digits(word) != 0) [[unlikely]] {
+    const long zero = word == kNotCaptured;
+    const long prepaid_here = record[3] == '8';
+    // Eight digits that are not all 0 make a number above 0: no stock. The
+    // test is one jump, never taken on a sound record, since whether a
+    // docket is stock follows no pattern a jump could be predicted by.
+    const std::uint64_t known = static_cast<std::uint64_t>(zero | prepaid_here);
+    if ((non_digits(word) & (known - 1)) != 0) [[unlikely]] {
       in_stock += zero_at_start(std::string_view(record, 8));
       continue;
     }

@@ -92,8 +92,8 @@ bool read_ranges(Console& console, ReportRanges& r) {
 // is_missing_docket() sees them: docket first in bit 0. One loop on the
 // records' digits; a damaged or cut record by the rule itself.
 std::uint64_t missing_bits(const std::string& book_copy, long first, long last) {
-  static const std::uint64_t kNotCaptured = eight_chars("00000000");
-  static const std::uint64_t kClearedDay = eight_chars("40300000") & 0xFFFFFF;
+  constexpr std::uint64_t kNotCaptured = eight_chars_word("00000000");
+  constexpr std::uint64_t kClearedDay = eight_chars_word("40300000") & 0xFFFFFF;
   const long whole =
       book_copy.size() >= 8 ? static_cast<long>((book_copy.size() - 8) / kRecordSize) + 1 : 0;
   const long whole_last = std::min(last, whole);
