@@ -169,7 +169,7 @@ constexpr std::uint64_t kOneDocket = std::uint64_t{1} << 40;
 // sums, for odd and even dockets, so that two dockets of one type running
 // make no chain of adds to one place.
 template <bool kWraps>
-void add_whole_records(const std::string& book, long first, long last, const DateFilter& dates,
+[[gnu::noinline]] void add_whole_records(const std::string& book, long first, long last, const DateFilter& dates,
                        SalesTotals& totals) {
   std::uint64_t packed[2][kTypeCodes] = {};
   const char* record = book.data() + (first - 1) * kRecordSize;

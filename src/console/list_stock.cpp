@@ -29,13 +29,16 @@ bool is_stock(std::string_view record) { return zero_at_start(record) || is_prep
 
 // Dockets first..last counted as stock and as prepaid, as is_stock() and
 // is_prepaid() see them, in one loop on the records' digits.
-void count_stock(const std::string& book, long first, long last, long& stock, long& prepaid) {
+// Out of line, so that its loop keeps its counts in registers.
+[[gnu::noinline]] void count_stock(const std::string& book, long first, long last, long& stock,
+                                   long& prepaid) {
   constexpr std::uint64_t kNotCaptured = eight_chars_word("00000000");
   const long whole =
       book.size() >= 8 ? static_cast<long>((book.size() - 8) / kRecordSize) + 1 : 0;
   const long whole_last = std::min(last, whole);
-  long in_stock = 0;
-  long paid = 0;
+  // Both counts in one word, the prepaid ones from bit 32 up: one add a
+  // docket.
+  std::uint64_t counts = 0;
   long n = first;
   for (const char* record = book.data() + (first - 1) * kRecordSize; n <= whole_last;
        ++n, record += kRecordSize) {
@@ -47,19 +50,17 @@ void count_stock(const std::string& book, long first, long last, long& stock, lo
     // docket is stock follows no pattern a jump could be predicted by.
     const std::uint64_t known = static_cast<std::uint64_t>(zero | prepaid_here);
     if ((non_digits(word) & (known - 1)) != 0) [[unlikely]] {
-      in_stock += zero_at_start(std::string_view(record, 8));
+      counts += zero_at_start(std::string_view(record, 8));
       continue;
     }
-    in_stock += zero | prepaid_here;
-    paid += prepaid_here;
+    counts += known + (static_cast<std::uint64_t>(prepaid_here) << 32);
   }
   for (; n <= last; ++n) {
     const std::string_view record = record_of(book, n);
-    in_stock += is_stock(record);
-    paid += is_stock(record) && is_prepaid(record);
+    if (is_stock(record)) counts += 1 + (static_cast<std::uint64_t>(is_prepaid(record)) << 32);
   }
-  stock += in_stock;
-  prepaid += paid;
+  stock += static_cast<long>(counts & 0xFFFFFFFFu);
+  prepaid += static_cast<long>(counts >> 32);
 }
 
 // The write-in tail: wider on paper than on the screen.

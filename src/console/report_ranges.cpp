@@ -91,7 +91,7 @@ bool read_ranges(Console& console, ReportRanges& r) {
 // Which of dockets first..last (at most 64) are missing, as
 // is_missing_docket() sees them: docket first in bit 0. One loop on the
 // records' digits; a damaged or cut record by the rule itself.
-std::uint64_t missing_bits(const std::string& book_copy, long first, long last) {
+[[gnu::noinline]] std::uint64_t missing_bits(const std::string& book_copy, long first, long last) {
   constexpr std::uint64_t kNotCaptured = eight_chars_word("00000000");
   constexpr std::uint64_t kClearedDay = eight_chars_word("40300000") & 0xFFFFFF;
   const long whole =
