@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bookfile/book_file.h"
+#include "bookfile/eight_records.h"
 #include "bookfile/text_basics.h"
 #include "console/docket_scan.h"
 #include "console/menu.h"
@@ -28,20 +29,20 @@ bool is_prepaid(std::string_view record) { return record.size() > 3 && record[3]
 bool is_stock(std::string_view record) { return zero_at_start(record) || is_prepaid(record); }
 
 // Dockets first..last counted as stock and as prepaid, as is_stock() and
-// is_prepaid() see them, in one loop on the records' digits.
-// Out of line, so that its loop keeps its counts in registers.
+// is_prepaid() see them: eight records at a time where the machine can, a
+// record at a time on the records' digits otherwise and where eight are not
+// all digits. Out of line, so that its loop keeps its counts in registers.
 [[gnu::noinline]] void count_stock(const std::string& book, long first, long last, long& stock,
                                    long& prepaid) {
   constexpr std::uint64_t kNotCaptured = eight_chars_word("00000000");
-  const long whole =
-      book.size() >= 8 ? static_cast<long>((book.size() - 8) / kRecordSize) + 1 : 0;
+  constexpr std::uint64_t kOnePrepaid = std::uint64_t{1} << 32;
+  const long size = static_cast<long>(book.size());
+  const long whole = size >= 8 ? (size - 8) / kRecordSize + 1 : 0;
   const long whole_last = std::min(last, whole);
   // Both counts in one word, the prepaid ones from bit 32 up: one add a
   // docket.
   std::uint64_t counts = 0;
-  long n = first;
-  for (const char* record = book.data() + (first - 1) * kRecordSize; n <= whole_last;
-       ++n, record += kRecordSize) {
+  auto count_one = [&](const char* record) {
     const std::uint64_t word = eight_chars(record);
     const long zero = word == kNotCaptured;
     const long prepaid_here = record[3] == '8';
@@ -51,13 +52,27 @@ bool is_stock(std::string_view record) { return zero_at_start(record) || is_prep
     const std::uint64_t known = static_cast<std::uint64_t>(zero | prepaid_here);
     if ((non_digits(word) & (known - 1)) != 0) [[unlikely]] {
       counts += zero_at_start(std::string_view(record, 8));
-      continue;
+      return;
     }
-    counts += known + (static_cast<std::uint64_t>(prepaid_here) << 32);
+    counts += known + static_cast<std::uint64_t>(prepaid_here) * kOnePrepaid;
+  };
+  long n = first;
+  const char* record = book.data() + (first - 1) * kRecordSize;
+  while (kEightRecordsAtOnce && n + 7 <= whole_last) {
+    const EightRecords eight = look_at_eight_records(record);
+    if (eight.all_digits) {
+      counts += static_cast<std::uint64_t>(records_in(eight.not_captured | eight.prepaid)) +
+                static_cast<std::uint64_t>(records_in(eight.prepaid)) * kOnePrepaid;
+    } else {
+      for (int k = 0; k < 8; ++k) count_one(record + k * kRecordSize);
+    }
+    n += 8;
+    record += 8 * kRecordSize;
   }
+  for (; n <= whole_last; ++n, record += kRecordSize) count_one(record);
   for (; n <= last; ++n) {
-    const std::string_view record = record_of(book, n);
-    if (is_stock(record)) counts += 1 + (static_cast<std::uint64_t>(is_prepaid(record)) << 32);
+    const std::string_view cut = record_of(book, n);
+    if (is_stock(cut)) counts += 1 + static_cast<std::uint64_t>(is_prepaid(cut)) * kOnePrepaid;
   }
   stock += static_cast<long>(counts & 0xFFFFFFFFu);
   prepaid += static_cast<long>(counts >> 32);

@@ -303,17 +303,21 @@ TEST_F(ListStock, TotalsWithoutTheListEqualTheTotalsWithTheListOnDamagedBooks) {
     const char* name;
     const char* range;
     long length;
+    int damaged_percent;
   };
   const Case cases[] = {
-      {"whole book", "\r\r", 320000},
-      {"part of the book", "7\r3199\r", 320000},
-      {"one docket", "300\r300\r", 320000},
-      {"book cut inside a record", "\r\r", 123457},
-      {"range beyond the end of a cut book", "2000\r\r", 12005},
+      {"whole book", "\r\r", 320000, 30},
+      {"whole sound book", "\r\r", 320000, 0},
+      {"a damaged record here and there", "\r\r", 320000, 1},
+      {"part of the book", "7\r3199\r", 320000, 2},
+      {"one docket", "300\r300\r", 320000, 30},
+      {"book cut inside a record", "\r\r", 123457, 1},
+      {"book cut behind the digits of a record", "\r\r", 123458, 0},
+      {"range beyond the end of a cut book", "2000\r\r", 12005, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    write_file("AB00001.txt", random_book(random, c.length));
+    write_file("AB00001.txt", random_book(random, c.length, c.damaged_percent));
     std::string totals[2];
     const char* answers[2] = {"N", "Y"};  // printed, without and with the list
     for (int list_them = 0; list_them < 2; ++list_them) {

@@ -50,9 +50,10 @@ class ListingTest : public AppTest {
 };
 
 // A record as a book may hold it: never captured, captured with any type
-// (prepaid often), cleared by a stock take, or damaged in one to three
-// places by blanks, signs, points, letters and line ends.
-inline std::string random_record(std::mt19937& random) {
+// (prepaid often), cleared by a stock take, or (`damaged_percent` of them)
+// damaged in one to three places by blanks, signs, points, letters and
+// line ends.
+inline std::string random_record(std::mt19937& random, int damaged_percent = 30) {
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const int roll = pick(10);
   if (roll < 2) return "00000000";
@@ -61,7 +62,7 @@ inline std::string random_record(std::mt19937& random) {
   const int type = pick(3) == 0 ? 8 : pick(10);
   std::snprintf(record, sizeof record, "%03d%01d%04d", day_code, type, pick(10000));
   std::string text = record;
-  if (roll >= 7) {
+  if (pick(100) < damaged_percent) {
     const char damage[] = " .+-aZ\t\r\n08";
     for (int i = 1 + pick(3); i > 0; --i)
       text[static_cast<std::size_t>(pick(8))] = damage[pick(sizeof damage - 1)];
@@ -70,9 +71,10 @@ inline std::string random_record(std::mt19937& random) {
 }
 
 // A whole book of random_record()s, cut to `length` bytes.
-inline std::string random_book(std::mt19937& random, long length = 320000) {
+inline std::string random_book(std::mt19937& random, long length = 320000,
+                               int damaged_percent = 30) {
   std::string text;
-  for (long n = 1; n <= 32000; ++n) text += random_record(random) + "\r\n";
+  for (long n = 1; n <= 32000; ++n) text += random_record(random, damaged_percent) + "\r\n";
   text.resize(static_cast<std::size_t>(length));
   return text;
 }

@@ -336,10 +336,14 @@ TEST_F(ReportRangesTest, AShortCopyListsTheDocketsBeyondItsEnd) {
 // those blocks and of the ranges, on a copy damaged anywhere or cut short.
 TEST_F(ReportRangesTest, ListNamesTheMissingDocketsOfDamagedCopiesInEveryRange) {
   std::mt19937 random(4077);
-  const long lengths[] = {320000, 123457};
-  for (long length : lengths) {
-    SCOPED_TRACE(length);
-    copy = random_book(random, length);
+  struct Case {
+    long length;
+    int damaged_percent;
+  };
+  const Case cases[] = {{320000, 30}, {320000, 1}, {320000, 0}, {123457, 1}, {123458, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " bytes, damaged " + std::to_string(c.damaged_percent));
+    copy = random_book(random, c.length, c.damaged_percent);
     std::vector<long> expected;
     const long ranges[3][2] = {{1, 100}, {130, 193}, {250, 32000}};
     for (const auto& range : ranges)
