@@ -56,6 +56,12 @@ bool scan_dockets(Console& console, const std::string& book, long from, long& to
 // tight loop with no call in it. Esc at a poll makes that docket the last,
 // as above.
 inline constexpr long kScanBlock = 256;
+
+// Polls the keyboard once for each of dockets first..last in turn, and
+// gives the docket whose poll took Esc (the polls stop there), or 0. Out of
+// line, so that its loop holds the console in a register.
+long poll_dockets(Console& console, long first, long last);
+
 template <typename VisitBlock>
 bool scan_docket_blocks(Console& console, long from, long& to, VisitBlock&& visit_block) {
   QV_ROUTINE("SCANDOCKETS");
@@ -63,11 +69,9 @@ bool scan_docket_blocks(Console& console, long from, long& to, VisitBlock&& visi
   bool interrupted = false;
   for (long first = from; first <= to;) {
     long last = std::min(to, first + kScanBlock - 1);
-    for (long n = first; n <= last; ++n) {
-      if (console.key_poll() == kEsc) {
-        to = last = n;
-        interrupted = true;
-      }
+    if (const long esc_at = poll_dockets(console, first, last); esc_at != 0) {
+      to = last = esc_at;
+      interrupted = true;
     }
     visit_block(first, last);
     first = last + 1;

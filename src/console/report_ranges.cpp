@@ -144,6 +144,11 @@ bool list_missing(Console& console, const std::string& prefix, const std::string
     for (long first = std::max(ranges[i][0], 1L); first <= range_last; first += 64) {
       const long block_last = std::min(range_last, first + 63);
       const std::uint64_t bits = missing_bits(book_copy, first, block_last);
+      if (bits == 0) {
+        // Nothing to list here: only the polls.
+        if (poll_dockets(console, first, block_last) != 0) return false;
+        continue;
+      }
       for (long n = first; n <= block_last; ++n) {
         if ((bits >> (n - first)) & 1) {
           const std::string_view record = record_of(book_copy, n);
