@@ -45,7 +45,8 @@ inline EightRecords look_at_eight_records(const char* p) {
     const __m128i value = _mm_sub_epi8(v, zero);
     const int shift = 16 * i;
     auto mask = [&](__m128i m) {
-      return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m))) << shift;
+      // The mask of 16 bytes has 16 bits, none above.
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << shift;
     };
     zeros |= mask(_mm_cmpeq_epi8(v, zero));
     eights |= mask(_mm_cmpeq_epi8(v, eight));
