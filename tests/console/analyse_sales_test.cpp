@@ -435,7 +435,7 @@ TEST_F(AnalyseSales, SummaryWithoutTheListEqualsTheSummaryWithTheListOnDamagedBo
   };
   const Case cases[] = {
       {"whole book, whole year", "\r\r0101" "3112", 320000, -1},
-      {"part of the book, a range over the year end", "5\r3199\r" "1503" "0103", 320000, -1},
+      {"dockets 5 to 3199, a range over the year end", "5\r3199\r" "1503" "0103", 320000, -1},
       {"a short range of days", "\r\r1003" "2003", 320000, -1},
       {"one day", "\r\r2802" "2802", 320000, -1},
       {"book cut inside a record", "\r\r0101" "3112", 123457, -1},

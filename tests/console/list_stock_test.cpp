@@ -309,7 +309,7 @@ TEST_F(ListStock, TotalsWithoutTheListEqualTheTotalsWithTheListOnDamagedBooks) {
       {"whole book", "\r\r", 320000, 30},
       {"whole sound book", "\r\r", 320000, 0},
       {"a damaged record here and there", "\r\r", 320000, 1},
-      {"part of the book", "7\r3199\r", 320000, 2},
+      {"dockets 7 to 3199", "7\r3199\r", 320000, 2},
       {"one docket", "300\r300\r", 320000, 30},
       {"book cut inside a record", "\r\r", 123457, 1},
       {"book cut behind the digits of a record", "\r\r", 123458, 0},
