@@ -49,6 +49,45 @@ inline EightDigits eight_digit_halves(const char* p) {
   return {static_cast<unsigned>(word & 0xFFFF), static_cast<unsigned>(word >> 32)};
 }
 
+// The eight characters at `p` as one word, the first character in the low
+// byte, for the tests below.
+inline std::uint64_t eight_chars(const char* p) {
+  static_assert(std::endian::native == std::endian::little, "the first character is the low byte");
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// eight_chars() of eight characters known when compiling.
+constexpr std::uint64_t eight_chars_word(std::string_view text) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 8; i-- > 0;) word = word << 8 | static_cast<unsigned char>(text[i]);
+  return word;
+}
+
+// Nonzero when a character of the word is no digit. The byte of a digit
+// less '0' is 0 to 9, plus 0x46 it is 0x76 to 0x7F: the high bit of
+// neither is set. The lowest byte that is no digit sets one of them (no
+// borrow or carry reaches it from below), whatever the bytes above it do.
+inline std::uint64_t non_digits(std::uint64_t word) {
+  return ((word - 0x3030303030303030u) | (word + 0x4646464646464646u)) & 0x8080808080808080u;
+}
+
+// The number of four digit values (0 to 9, the first in the low byte).
+inline unsigned four_digit_value(std::uint32_t digits) {
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FFu;  // pairs: up to 99
+  return (digits * 100 + (digits >> 16)) & 0xFFFFu;      // up to 9999
+}
+
+// The first four characters at `p` as a number whose first character is
+// the most significant byte: two texts of digits of one length then compare
+// as their numbers do, with no conversion.
+inline std::uint32_t leading_four(const char* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return __builtin_bswap32(word);
+}
+
 // zero_at_start() read character by character, for any text.
 bool zero_at_start_slow(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numeric>
 #include <optional>
@@ -112,17 +113,101 @@ long day_code_of(const DayMonth& date) {
 class DateFilter {
  public:
   DateFilter(long from_code, long to_code)
-      : from_(from_code * kDayCodeScale), to_(to_code * kDayCodeScale) {}
+      : from_(from_code * kDayCodeScale),
+        to_(to_code * kDayCodeScale),
+        head_from_(head_of(from_code, '0')),
+        head_to_(head_of(to_code, '9')) {}
   bool counts(long long code) const {
-    if (to_ < from_) return (code >= kDayCodeScale) & ((code <= to_) | (code >= from_));
+    if (wraps()) return (code >= kDayCodeScale) & ((code <= to_) | (code >= from_));
     // The start is at least day code 1, so the test below it is implied.
     return (code >= from_) & (code <= to_);
   }
+  bool wraps() const { return to_ < from_; }
+
+  // The same test for a record of eight digits, on its first four
+  // characters (day code and type code) as leading_four() gives them: the
+  // range runs from the from day code with type 0 to the to day code with
+  // type 9, and digits compare as their numbers do.
+  template <bool kWraps>
+  bool counts_head(std::uint32_t head) const {
+    if constexpr (kWraps) {
+      return (head >= kFirstDayHead) & ((head <= head_to_) | (head >= head_from_));
+    } else {
+      return head - head_from_ <= head_to_ - head_from_;
+    }
+  }
 
  private:
+  // The day codes of the form are 1 to 372: three digits.
+  static std::uint32_t head_of(long day_code, char type) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03ld%c", day_code, type);
+    return leading_four(text);
+  }
+  static inline const std::uint32_t kFirstDayHead = leading_four("0010");
+
   long long from_;
   long long to_;
+  std::uint32_t head_from_;
+  std::uint32_t head_to_;
 };
+
+// A record that is not eight digits, or not whole, by the rule for a number
+// at the start of a text. Out of line: the scan meets it seldom.
+[[gnu::noinline]] void add_by_fields(std::string_view record, const DateFilter& dates,
+                                     SalesTotals& totals) {
+  const SaleFields sale = read_sale(record);
+  totals.add(sale, dates.counts(sale.day_code));
+}
+
+// A docket of eight digits adds its count and its amount field (up to 9999
+// a docket, so at most 32000 x 9999 in all) as one number: the count from
+// this bit up, the amount below it.
+constexpr std::uint64_t kOneDocket = std::uint64_t{1} << 40;
+
+// Dockets first..last, each a whole record of the book text. Two sets of
+// sums, for odd and even dockets, so that two dockets of one type running
+// make no chain of adds to one place.
+template <bool kWraps>
+[[gnu::noinline]] void add_whole_records(const std::string& book, long first, long last, const DateFilter& dates,
+                       SalesTotals& totals) {
+  std::uint64_t packed[2][kTypeCodes] = {};
+  const char* record = book.data() + (first - 1) * kRecordSize;
+  for (long n = first; n <= last; ++n, record += kRecordSize) {
+    const std::uint64_t word = eight_chars(record);
+    if (non_digits(word) != 0) [[unlikely]] {
+      add_by_fields(std::string_view(record, 8), dates, totals);
+      continue;
+    }
+    const std::uint64_t counted = dates.counts_head<kWraps>(leading_four(record));
+    const auto type = static_cast<unsigned>((word >> 24) & 0xFF) - '0';
+    const unsigned amount = four_digit_value(static_cast<std::uint32_t>(word >> 32) - 0x30303030u);
+    packed[n & 1][type] += (kOneDocket + amount) & (0 - counted);
+  }
+  for (int type = 0; type < kTypeCodes; ++type) {
+    const std::uint64_t sum = packed[0][type] + packed[1][type];
+    totals.count[static_cast<std::size_t>(type)] += static_cast<long>(sum / kOneDocket);
+    totals.amount[static_cast<std::size_t>(type)] +=
+        static_cast<long long>(sum % kOneDocket) * kAmountScale;
+  }
+}
+
+// Dockets first..last of the book text, as read_sale() and the filter see
+// them.
+void add_dockets(const std::string& book, long first, long last, const DateFilter& dates,
+                 SalesTotals& totals) {
+  const long whole =
+      book.size() >= 8 ? static_cast<long>((book.size() - 8) / kRecordSize) + 1 : 0;
+  const long whole_last = std::min(last, whole);
+  if (first <= whole_last) {
+    if (dates.wraps())
+      add_whole_records<true>(book, first, whole_last, dates, totals);
+    else
+      add_whole_records<false>(book, first, whole_last, dates, totals);
+  }
+  for (long n = std::max(first, whole_last + 1); n <= last; ++n)
+    add_by_fields(record_of(book, n), dates, totals);
+}
 
 std::string date_range_part(const DayMonth& date) {
   return right_aligned(static_cast<double>(date.day), 2) + " " + month_name(date.month);
@@ -211,14 +296,22 @@ void analyse_sales(Console& console, RunState& state) {
   // 21 lines, below the form.
   ListPause pause(3, true);
   const DateFilter dates(from_code, to_code);
-  bool interrupted = scan_dockets(console, book, nFrom, nTo, [&](long n, std::string_view record) {
-    const SaleFields sale = read_sale(record);
-    const bool counted = dates.counts(sale.day_code);
-    totals.add(sale, counted);
-    if (!detail || !counted) return;
-    console.line_out(BURSTDATA(state.cPrefix, n, record));
-    if (!print) pause.after_line(console);
-  });
+  bool interrupted = false;
+  if (detail) {
+    interrupted = scan_dockets(console, book, nFrom, nTo, [&](long n, std::string_view record) {
+      const SaleFields sale = read_sale(record);
+      const bool counted = dates.counts(sale.day_code);
+      totals.add(sale, counted);
+      if (!counted) return;
+      console.line_out(BURSTDATA(state.cPrefix, n, record));
+      if (!print) pause.after_line(console);
+    });
+  } else {
+    // Without the list a docket only adds to the sums: a block at a time.
+    interrupted = scan_docket_blocks(console, nFrom, nTo, [&](long first, long last) {
+      add_dockets(book, first, last, dates, totals);
+    });
+  }
 
   if (detail) {
     console.line_out("end of list");

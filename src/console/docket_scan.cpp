@@ -36,6 +36,12 @@ bool range_in_order(Console& console, long from, long to) {
   return false;
 }
 
+long poll_dockets(Console& console, long first, long last) {
+  for (long n = first; n <= last; ++n)
+    if (console.key_poll() == kEsc) return n;
+  return 0;
+}
+
 void ListPause::after_line(Console& console) {
   if (lines_ > 22 && on_) {
     QV_ROUTINE("LISTPAUSE");

@@ -2,6 +2,7 @@
 // What the sales analysis and the stock list share: reading the whole book
 // once, the order test of the docket range, the walk over the range with its
 // key poll, and the list pause of a detail list on the screen.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ bool range_in_order(Console& console, long from, long to);
 template <typename Visit>
 bool scan_dockets(Console& console, const std::string& book, long from, long& to, Visit&& visit) {
   QV_ROUTINE("SCANDOCKETS");
+  // The polls draw nothing: what stands on the screen now is shown for the
+  // length of the scan.
+  console.refresh();
   bool interrupted = false;
   for (long n = from; n <= to; ++n) {
     if (console.key_poll() == kEsc) {
@@ -41,6 +45,36 @@ bool scan_dockets(Console& console, const std::string& book, long from, long& to
       interrupted = true;
     }
     visit(n, record_of(book, n));
+  }
+  return interrupted;
+}
+
+// The same walk for a scan whose visits change nothing but the caller's own
+// sums: the dockets are polled a block at a time, each docket still polled
+// once and in order, and the block as far as the polls let it run is then
+// handed to `visit_block` (first, last) whole, so that the sums run in one
+// tight loop with no call in it. Esc at a poll makes that docket the last,
+// as above.
+inline constexpr long kScanBlock = 256;
+
+// Polls the keyboard once for each of dockets first..last in turn, and
+// gives the docket whose poll took Esc (the polls stop there), or 0. Out of
+// line, so that its loop holds the console in a register.
+long poll_dockets(Console& console, long first, long last);
+
+template <typename VisitBlock>
+bool scan_docket_blocks(Console& console, long from, long& to, VisitBlock&& visit_block) {
+  QV_ROUTINE("SCANDOCKETS");
+  console.refresh();  // as scan_dockets
+  bool interrupted = false;
+  for (long first = from; first <= to;) {
+    long last = std::min(to, first + kScanBlock - 1);
+    if (const long esc_at = poll_dockets(console, first, last); esc_at != 0) {
+      to = last = esc_at;
+      interrupted = true;
+    }
+    visit_block(first, last);
+    first = last + 1;
   }
   return interrupted;
 }

@@ -1,6 +1,11 @@
 #include "console/report_ranges.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "bookfile/book_file.h"
+#include "bookfile/eight_records.h"
+#include "bookfile/text_basics.h"
 #include "console/docket_prompt.h"
 #include "console/docket_scan.h"
 #include "console/text_util.h"
@@ -84,30 +89,84 @@ bool read_ranges(Console& console, ReportRanges& r) {
   return true;
 }
 
+// Which of dockets first..last (at most 64) are missing, as
+// is_missing_docket() sees them: docket first in bit 0. Eight records at a
+// time where the machine can and none of the eight is missing; otherwise a
+// record at a time on its digits, and a damaged or cut record by the rule
+// itself.
+[[gnu::noinline]] std::uint64_t missing_bits(const std::string& book_copy, long first, long last) {
+  constexpr std::uint64_t kNotCaptured = eight_chars_word("00000000");
+  constexpr std::uint64_t kClearedDay = eight_chars_word("40300000") & 0xFFFFFF;
+  const long size = static_cast<long>(book_copy.size());
+  const long whole = size >= 8 ? (size - 8) / kRecordSize + 1 : 0;
+  const long whole_last = std::min(last, whole);
+  std::uint64_t bits = 0;
+  auto look_at_one = [&](long n, const char* record) {
+    const std::uint64_t word = eight_chars(record);
+    bool missing =
+        (word == kNotCaptured) | ((record[3] == '8') & ((word & 0xFFFFFF) != kClearedDay));
+    if (non_digits(word) != 0) [[unlikely]]
+      missing = is_missing_docket(std::string_view(record, 8));
+    bits |= std::uint64_t{missing} << (n - first);
+  };
+  long n = first;
+  const char* record = book_copy.data() + (first - 1) * kRecordSize;
+  while (kEightRecordsAtOnce && n + 7 <= whole_last) {
+    const EightRecords eight = look_at_eight_records(record);
+    if (!eight.all_digits || (eight.not_captured | (eight.prepaid & ~eight.cleared)) != 0) {
+      for (int k = 0; k < 8; ++k) look_at_one(n + k, record + k * kRecordSize);
+    }
+    n += 8;
+    record += 8 * kRecordSize;
+  }
+  for (; n <= whole_last; ++n, record += kRecordSize) look_at_one(n, record);
+  for (; n <= last; ++n)
+    bits |= std::uint64_t{is_missing_docket(record_of(book_copy, n))} << (n - first);
+  return bits;
+}
+
 // The screen list of the missing dockets. False when Esc ended the scan; an
-// Esc at a list pause only turns the pauses off.
+// Esc at a list pause only turns the pauses off. The dockets of each range
+// are looked at 64 at a time; each is still listed, and then polled, in
+// its turn.
 bool list_missing(Console& console, const std::string& prefix, const std::string& book_copy,
                   const ReportRanges& r, int& list_row, long& missing) {
   QV_ROUTINE("LISTMISSING");
   long NLINE = 1;
   bool pauses = true;
-  const long last = r.last();
-  for (long n = r.nFrom; n >= 1 && n <= last && n <= kRecordCount; n = r.next(n)) {
-    const std::string_view record = record_of(book_copy, n);
-    if (is_missing_docket(record)) {
-      list_row = FINDNEXTROW(console, list_row);
-      const std::string line = BURSTDATA(prefix, n, record);
-      console.say(list_row, 1, is_prepaid(record) ? line + "PAID?!" : line.substr(0, 7));
-      ++missing;
-      if (NLINE >= kLinesPerPause && pauses) {
-        list_row = FINDNEXTROW(console, list_row);
-        console.say(list_row, 0, "paused - press any key or Escape ");
-        if (console.key_wait() == kEsc) pauses = false;
-        NLINE = 0;
+  console.refresh();  // the polls draw nothing; the screen as the scan begins
+  // The ranges there, in order: each begins above the end of the one before.
+  const long ranges[3][2] = {{r.nFrom, r.nTo}, {r.nFrom1, r.nTo1}, {r.nFrom2, r.nTo2}};
+  const int count = r.has_second() ? (r.has_third() ? 3 : 2) : 1;
+  const long last = std::min<long>(r.last(), kRecordCount);
+  for (int i = 0; i < count; ++i) {
+    const long range_last = std::min(ranges[i][1], last);
+    for (long first = std::max(ranges[i][0], 1L); first <= range_last; first += 64) {
+      const long block_last = std::min(range_last, first + 63);
+      const std::uint64_t bits = missing_bits(book_copy, first, block_last);
+      if (bits == 0) {
+        // Nothing to list here: only the polls.
+        if (poll_dockets(console, first, block_last) != 0) return false;
+        continue;
       }
-      ++NLINE;
+      for (long n = first; n <= block_last; ++n) {
+        if ((bits >> (n - first)) & 1) {
+          const std::string_view record = record_of(book_copy, n);
+          list_row = FINDNEXTROW(console, list_row);
+          const std::string line = BURSTDATA(prefix, n, record);
+          console.say(list_row, 1, is_prepaid(record) ? line + "PAID?!" : line.substr(0, 7));
+          ++missing;
+          if (NLINE >= kLinesPerPause && pauses) {
+            list_row = FINDNEXTROW(console, list_row);
+            console.say(list_row, 0, "paused - press any key or Escape ");
+            if (console.key_wait() == kEsc) pauses = false;
+            NLINE = 0;
+          }
+          ++NLINE;
+        }
+        if (console.key_poll() == kEsc) return false;
+      }
     }
-    if (console.key_poll() == kEsc) return false;
   }
   return true;
 }

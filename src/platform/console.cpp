@@ -13,7 +13,9 @@ Console::Console(Terminal& terminal, Files& files, Clock& clock, HostName& host,
       clock_(clock),
       host_(host),
       shell_(shell),
-      printer_(std::make_unique<Printer>(*this)) {}
+      printer_(std::make_unique<Printer>(*this)) {
+  type_ahead_changed();
+}
 
 Console::~Console() = default;
 
@@ -45,10 +47,11 @@ int Console::take_key(bool wait) {
   if (!type_ahead_.empty()) {
     key = type_ahead_.front();
     type_ahead_.pop_front();
+    type_ahead_changed();
     last_key_ = key;  // a stuffed zero key sets the last key to 0
     return key;
   }
-  refresh();
+  if (wait) refresh();
   key = terminal_.read_key(wait);
   if (key == kNoKey) return kNoKey;
   if (is_cancel_key(key)) cancel();
@@ -64,8 +67,6 @@ int Console::key_wait() {
   }
 }
 
-int Console::key_poll() { return take_key(false); }
-
 int Console::key_peek_wait() {
   if (!type_ahead_.empty()) return type_ahead_.front();
   int key = kNoKey;
@@ -75,6 +76,7 @@ int Console::key_peek_wait() {
     if (is_cancel_key(key)) cancel();
   }
   type_ahead_.push_front(key);
+  type_ahead_changed();
   return key;
 }
 
@@ -83,6 +85,7 @@ void Console::stuff(std::initializer_list<int> keys) {
   terminal_.discard_typed_ahead();
   type_ahead_.clear();
   for (int k : keys) type_ahead_.push_back(k);
+  type_ahead_changed();
 }
 
 void Console::tone(int hertz, int ticks) {

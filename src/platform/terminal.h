@@ -1,5 +1,7 @@
 #pragma once
 // The one interface to the outside world for screen, keys and sound.
+#include <atomic>
+
 #include "platform/screen.h"
 
 namespace qv {
@@ -23,6 +25,33 @@ class Terminal {
   virtual void discard_typed_ahead() {}
   // Gives the terminal back as it was before the program started.
   virtual void restore() = 0;
+
+  // False only when the terminal has no key for a key poll. Each terminal
+  // keeps it up to date (its input may come on another thread); one that
+  // never clears it is simply always asked.
+  bool input_may_wait() const { return (waiting_.load(std::memory_order_acquire) & kInput) != 0; }
+
+  // True when a key poll would find no key at all: none at the terminal and
+  // none in the console's type-ahead, which the console notes here with
+  // set_stuffed(). One word, read inline with no call and no system call,
+  // so that the poll a scan makes of every docket costs next to nothing
+  // while no key waits.
+  bool nothing_waits() const { return waiting_.load(std::memory_order_acquire) == 0; }
+  void set_stuffed(bool stuffed) { set_bit(kStuffed, stuffed); }
+
+ protected:
+  void set_input_may_wait(bool may) { set_bit(kInput, may); }
+
+ private:
+  static constexpr unsigned kInput = 1;
+  static constexpr unsigned kStuffed = 2;
+  void set_bit(unsigned bit, bool on) {
+    if (on)
+      waiting_.fetch_or(bit, std::memory_order_acq_rel);
+    else
+      waiting_.fetch_and(~bit, std::memory_order_acq_rel);
+  }
+  std::atomic<unsigned> waiting_{kInput};
 };
 
 }  // namespace qv

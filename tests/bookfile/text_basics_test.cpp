@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -170,6 +171,48 @@ TEST(EightDigits, TestedAndSplitAtOnce) {
   }
   EXPECT_EQ(eight_digit_halves("99999999").first, 9999u);
   EXPECT_EQ(eight_digit_halves("00000000").second, 0u);
+}
+
+// The word tests that the scans use in their loops: a word flags a byte
+// that is no digit wherever it stands and whatever stands beside it (a
+// borrow or carry between bytes must hide none), four digits read as their
+// number, and leading digits compare as their numbers do.
+TEST(DigitWords, NonDigitsFlaggedWhateverTheNeighbours) {
+  auto all_digits = [](const std::string& r) {
+    for (char c : r)
+      if (c < '0' || c > '9') return false;
+    return true;
+  };
+  std::mt19937 random(31);
+  const std::string neighbours = std::string("0189/:") + '\0' + "\x7F\x80\xB9\xBA\xFF";
+  for (std::size_t pos = 0; pos < 8; ++pos) {
+    for (int b = 0; b < 256; ++b) {
+      for (int i = 0; i < 40; ++i) {
+        std::string record(8, '0');
+        for (char& c : record) c = neighbours[random() % neighbours.size()];
+        record[pos] = static_cast<char>(b);
+        ASSERT_EQ(non_digits(eight_chars(record.data())) == 0, all_digits(record))
+            << "bytes " << shown(record);
+      }
+    }
+  }
+  EXPECT_EQ(non_digits(eight_chars_word("09876543")), 0u);
+  EXPECT_EQ(eight_chars_word("40300000"), eight_chars("40300000"));
+}
+
+TEST(DigitWords, FourDigitsAndLeadingDigits) {
+  for (unsigned v = 0; v <= 9999; ++v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u", v);
+    std::uint32_t digits;
+    std::memcpy(&digits, text, 4);
+    ASSERT_EQ(four_digit_value(digits - 0x30303030u), v) << text;
+    if (v > 0) {
+      char before[16];
+      std::snprintf(before, sizeof before, "%04u", v - 1);
+      ASSERT_LT(leading_four(before), leading_four(text)) << text;
+    }
+  }
 }
 
 }  // namespace

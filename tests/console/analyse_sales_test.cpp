@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,69 @@ TEST_F(AnalyseSales, EscAtTheFormReturnsAndKeepsTheAnswersGiven) {
   EXPECT_TRUE(state.lShowDetail);
   EXPECT_FALSE(state.lPrint);  // set to N before the form
   EXPECT_EQ(state.nMenuOption, 5);
+}
+
+// Without the list the sums are taken a block of dockets at a time from the
+// records' digits; with it, docket by docket, field by field. Both must
+// give the same header and summary on any book: damaged records with
+// decimal points, signs and blanks, a book cut in the middle of a record,
+// a zero byte, and every kind of date range.
+TEST_F(AnalyseSales, SummaryWithoutTheListEqualsTheSummaryWithTheListOnDamagedBooks) {
+  std::mt19937 random(1204);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto some_record = [&] {
+    char record[48];
+    const int roll = pick(10);
+    if (roll == 0) return std::string("00000000");
+    // Half of them on the first and last days of the ranges below, or next to them.
+    const long edges[] = {1, 372, 77, 63, 72, 82, 59, 366, 5, 32, 340};
+    const long day_code = pick(2) == 0 ? edges[pick(11)] - 1 + pick(3)
+                          : pick(4) == 0 ? pick(1000) : 1 + pick(372);
+    std::snprintf(record, sizeof record, "%03ld%01d%04d", day_code, pick(10), pick(10000));
+    std::string text = record;
+    if (roll >= 6) {
+      const char damage[] = " .+-.aZ\t\r\n0.9";
+      for (int i = 1 + pick(3); i > 0; --i)
+        text[static_cast<std::size_t>(pick(8))] = damage[pick(sizeof damage - 1)];
+    }
+    return text;
+  };
+  struct Case {
+    const char* name;
+    const char* form;  // numbers and dates; the answers follow
+    long length;  // of the book file
+    long zero_byte_at;  // -1: none
+  };
+  const Case cases[] = {
+      {"whole book, whole year", "\r\r0101" "3112", 320000, -1},
+      {"dockets 5 to 3199, a range over the year end", "5\r3199\r" "1503" "0103", 320000, -1},
+      {"a short range of days", "\r\r1003" "2003", 320000, -1},
+      {"one day", "\r\r2802" "2802", 320000, -1},
+      {"book cut inside a record", "\r\r0101" "3112", 123457, -1},
+      {"cut book, range over the year end", "2\r\r2512" "0501", 98765, -1},
+      {"zero byte in the book", "\r\r0102" "3011", 320000, 200003},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (long n = 1; n <= 32000; ++n) text += some_record() + "\r\n";
+    text.resize(static_cast<std::size_t>(c.length));
+    if (c.zero_byte_at >= 0) text[static_cast<std::size_t>(c.zero_byte_at)] = '\0';
+    write_file("AB00001.txt", text);
+    state = state_with_book();
+    std::string header_and_summary[2];
+    const char* answers[2] = {"NY", "YY"};  // printed, without and with the list
+    for (int list = 0; list < 2; ++list) {
+      write_file("LPT1", "");
+      term.type(std::string(c.form) + answers[list]);
+      EXPECT_FALSE(analyse().script_ended);
+      const std::string bytes = read_file("LPT1");
+      const std::size_t header = bytes.find(" Sales analysis - printed");
+      ASSERT_NE(header, std::string::npos) << bytes.substr(0, 200);
+      header_and_summary[list] = bytes.substr(header);
+    }
+    EXPECT_EQ(header_and_summary[0], header_and_summary[1]);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -290,6 +291,46 @@ TEST_F(BookGuards, WithoutABookSaysDataInvalidUnderTheTitle) {
     EXPECT_EQ(box_log.boxes[0].text, "Data invalid.");
     EXPECT_EQ(term.waits.back().text(1, 4, static_cast<int>(std::string(c.title).size())), c.title);
     EXPECT_EQ(state.nMenuOption, 2);
+  }
+}
+
+// Without the list the counts are taken a block of dockets at a time from
+// the records' digits; with it, docket by docket. Both must give the same
+// totals on any book, damaged or cut short.
+TEST_F(ListStock, TotalsWithoutTheListEqualTheTotalsWithTheListOnDamagedBooks) {
+  std::mt19937 random(617);
+  struct Case {
+    const char* name;
+    const char* range;
+    long length;
+    int damaged_percent;
+  };
+  const Case cases[] = {
+      {"whole book", "\r\r", 320000, 30},
+      {"whole sound book", "\r\r", 320000, 0},
+      {"a damaged record here and there", "\r\r", 320000, 1},
+      {"dockets 7 to 3199", "7\r3199\r", 320000, 2},
+      {"one docket", "300\r300\r", 320000, 30},
+      {"book cut inside a record", "\r\r", 123457, 1},
+      {"book cut behind the digits of a record", "\r\r", 123458, 0},
+      {"range beyond the end of a cut book", "2000\r\r", 12005, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("AB00001.txt", random_book(random, c.length, c.damaged_percent));
+    std::string totals[2];
+    const char* answers[2] = {"N", "Y"};  // printed, without and with the list
+    for (int list_them = 0; list_them < 2; ++list_them) {
+      state = state_with_book();
+      write_file("LPT1", "");
+      term.type(std::string("Y") + c.range + answers[list_them]);
+      EXPECT_FALSE(list().script_ended);
+      const std::string bytes = read_file("LPT1");
+      const std::size_t at = bytes.find("Total dockets in stock");
+      ASSERT_NE(at, std::string::npos) << bytes.substr(0, 200);
+      totals[list_them] = bytes.substr(at);
+    }
+    EXPECT_EQ(totals[0], totals[1]);
   }
 }
 

@@ -2,6 +2,8 @@
 // What the tests of the sales analysis and the stock list share: a book
 // laid out from a list of records, reading rows of the screen beside the
 // prefix block, finding the list pauses, and the bytes of printed lines.
+#include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +48,36 @@ class ListingTest : public AppTest {
 
   RunState state;
 };
+
+// A record as a book may hold it: never captured, captured with any type
+// (prepaid often), cleared by a stock take, or (`damaged_percent` of them)
+// damaged in one to three places by blanks, signs, points, letters and
+// line ends.
+inline std::string random_record(std::mt19937& random, int damaged_percent = 30) {
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int roll = pick(10);
+  if (roll < 2) return "00000000";
+  char record[48];
+  const int day_code = roll == 2 ? 403 : pick(5) == 0 ? pick(1000) : 1 + pick(372);
+  const int type = pick(3) == 0 ? 8 : pick(10);
+  std::snprintf(record, sizeof record, "%03d%01d%04d", day_code, type, pick(10000));
+  std::string text = record;
+  if (pick(100) < damaged_percent) {
+    const char damage[] = " .+-aZ\t\r\n08";
+    for (int i = 1 + pick(3); i > 0; --i)
+      text[static_cast<std::size_t>(pick(8))] = damage[pick(sizeof damage - 1)];
+  }
+  return text;
+}
+
+// A whole book of random_record()s, cut to `length` bytes.
+inline std::string random_book(std::mt19937& random, long length = 320000,
+                               int damaged_percent = 30) {
+  std::string text;
+  for (long n = 1; n <= 32000; ++n) text += random_record(random, damaged_percent) + "\r\n";
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
 
 // Line output on paper: CR LF before every line.
 inline std::string printed(const std::vector<std::string>& lines) {

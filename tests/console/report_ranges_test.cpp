@@ -3,9 +3,13 @@
 #include "console/report_ranges.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "bookfile/book_file.h"
+#include "listing_test.h"
+#include "console/missing_report.h"
 #include "platform/keys.h"
 #include "support/app_test.h"
 
@@ -325,6 +329,50 @@ TEST_F(ReportRangesTest, AShortCopyListsTheDocketsBeyondItsEnd) {
   EXPECT_EQ(row(7), " AB00004");
   EXPECT_EQ(row(8), " AB00005");
   EXPECT_EQ(list.missing, 2);
+}
+
+// The list looks at the dockets of a range 64 at a time. It must list the
+// dockets that is_missing_docket() names, in order, across the ends of
+// those blocks and of the ranges, on a copy damaged anywhere or cut short.
+TEST_F(ReportRangesTest, ListNamesTheMissingDocketsOfDamagedCopiesInEveryRange) {
+  std::mt19937 random(4077);
+  struct Case {
+    long length;
+    int damaged_percent;
+  };
+  const Case cases[] = {{320000, 30}, {320000, 1}, {320000, 0}, {123457, 1}, {123458, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " bytes, damaged " + std::to_string(c.damaged_percent));
+    copy = random_book(random, c.length, c.damaged_percent);
+    std::vector<long> expected;
+    const long ranges[3][2] = {{1, 100}, {130, 193}, {250, 32000}};
+    for (const auto& range : ranges)
+      for (long n = range[0]; n <= range[1]; ++n)
+        if (is_missing_docket(record_of(copy, n))) expected.push_back(n);
+    list_row = 5;
+    term.waits.clear();
+    // Esc at the first pause lets the rest of the list run on.
+    term.type("1\r100\r130\r193\r250\r32000").keys({kEsc}).type("N");
+    RunResult result = stage();
+    ASSERT_FALSE(result.script_ended);
+    ASSERT_EQ(outcome, RangesOutcome::kMissingDockets);
+    EXPECT_EQ(list.missing, static_cast<long>(expected.size()));
+    // The last dockets listed stand above the names of the ranges.
+    int range_row = -1;
+    for (int r = 0; r < 24; ++r)
+      if (row(r).rfind("Selected range:", 0) == 0) range_row = r;
+    ASSERT_GE(range_row, 12) << screen().dump();
+    for (int back = 1; back <= 10; ++back)
+      EXPECT_EQ(screen().text(range_row - back, 0, 8),
+                listed(expected[expected.size() - static_cast<std::size_t>(back)]))
+          << "row " << range_row - back;
+    // And the first ones stood on the screen of the first pause.
+    const std::vector<Screen> pause_waits = pauses();
+    ASSERT_EQ(pause_waits.size(), 1u);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(pause_waits[0].text(7 + i, 0, 8), listed(expected[static_cast<std::size_t>(i)]))
+          << "row " << 7 + i;
+  }
 }
 
 }  // namespace
