@@ -34,6 +34,9 @@ bool range_in_order(Console& console, long from, long to);
 template <typename Visit>
 bool scan_dockets(Console& console, const std::string& book, long from, long& to, Visit&& visit) {
   QV_ROUTINE("SCANDOCKETS");
+  // The polls draw nothing: what stands on the screen now is shown for the
+  // length of the scan.
+  console.refresh();
   bool interrupted = false;
   for (long n = from; n <= to; ++n) {
     if (console.key_poll() == kEsc) {

@@ -91,6 +91,7 @@ bool list_missing(Console& console, const std::string& prefix, const std::string
   QV_ROUTINE("LISTMISSING");
   long NLINE = 1;
   bool pauses = true;
+  console.refresh();  // the polls draw nothing; the screen as the scan begins
   const long last = r.last();
   for (long n = r.nFrom; n >= 1 && n <= last && n <= kRecordCount; n = r.next(n)) {
     const std::string_view record = record_of(book_copy, n);

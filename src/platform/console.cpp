@@ -48,7 +48,7 @@ int Console::take_key(bool wait) {
     last_key_ = key;  // a stuffed zero key sets the last key to 0
     return key;
   }
-  refresh();
+  if (wait) refresh();
   key = terminal_.read_key(wait);
   if (key == kNoKey) return kNoKey;
   if (is_cancel_key(key)) cancel();
@@ -63,8 +63,6 @@ int Console::key_wait() {
     if (key != kNoKey) return key;
   }
 }
-
-int Console::key_poll() { return take_key(false); }
 
 int Console::key_peek_wait() {
   if (!type_ahead_.empty()) return type_ahead_.front();

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host_name.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "platform/terminal.h"
@@ -51,7 +52,14 @@ class Console {
 
   // Keys. Alt+C and Ctrl+Break end the program at any of these reads.
   int key_wait();
-  int key_poll();
+  // Takes a waiting key, or gives kNoKey at once. It draws nothing: the
+  // screen reaches the terminal at the next key wait or tone. With nothing
+  // stuffed and nothing at the terminal it is this one test, inline, since
+  // a scan polls before every docket.
+  int key_poll() {
+    if (type_ahead_.empty() && !terminal_.input_may_wait()) return kNoKey;
+    return take_key(false);
+  }
   int last_key() const { return last_key_; }
   void set_last_key(int key) { last_key_ = key; }
   // Clears the type-ahead and queues the keys; a zero key only clears it and
@@ -70,7 +78,9 @@ class Console {
   bool confirm() const { return confirm_; }
   void set_confirm(bool on) { confirm_ = on; }
 
-  // Draws the screen model on the terminal (done before every key wait).
+  // Draws the screen model on the terminal (done before every key wait and
+  // tone). A scan does it before its first docket, so that what it wrote
+  // before the scan ("working...") stands on the terminal while it runs.
   void refresh();
 
   // Told of every message box once it is answered. The program sets none,

@@ -22,6 +22,7 @@ struct ToneRecord {
 
 class ScriptTerminal : public Terminal {
  public:
+  ScriptTerminal();
   // Keys given to key waits (and to forms and message boxes). A key poll
   // sees none of them: they are typed when the program asks.
   ScriptTerminal& keys(std::initializer_list<int> keys);
@@ -57,6 +58,9 @@ class ScriptTerminal : public Terminal {
     int code;
     bool at_poll;
   };
+  // Keeps input_may_wait() true exactly while a key poll would take the
+  // next key of the script.
+  void script_changed();
   std::deque<ScriptKey> script_;
 };
 

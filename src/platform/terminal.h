@@ -1,5 +1,7 @@
 #pragma once
 // The one interface to the outside world for screen, keys and sound.
+#include <atomic>
+
 #include "platform/screen.h"
 
 namespace qv {
@@ -23,6 +25,19 @@ class Terminal {
   virtual void discard_typed_ahead() {}
   // Gives the terminal back as it was before the program started.
   virtual void restore() = 0;
+
+  // False only when a key poll would find no key: the console asks this,
+  // with no call and no system call, before it asks read_key, so that the
+  // poll a scan makes of every docket costs next to nothing while no key
+  // waits. Each terminal keeps it up to date (its input may come on another
+  // thread); one that never clears it is simply always asked.
+  bool input_may_wait() const { return input_may_wait_.load(std::memory_order_acquire); }
+
+ protected:
+  void set_input_may_wait(bool may) { input_may_wait_.store(may, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> input_may_wait_{true};
 };
 
 }  // namespace qv

@@ -46,6 +46,60 @@ TEST_F(KeysTest, KeyPollTakesAKeyTypedAhead) {
   });
 }
 
+// The terminal's "input may wait" flag is what lets a poll skip the
+// terminal: it must be set exactly while a poll would find a key there.
+TEST_F(KeysTest, ScriptedTerminalSaysInputWaitsOnlyWhileAPollWouldTakeAKey) {
+  EXPECT_FALSE(term.input_may_wait());
+  term.keys({'a'});
+  EXPECT_FALSE(term.input_may_wait()) << "a key for a wait is not typed ahead";
+  run([&] { EXPECT_EQ(console().key_wait(), 'a'); });
+  term.ahead({'b', 'c'}).keys({'d'});
+  EXPECT_TRUE(term.input_may_wait());
+  run([&] {
+    EXPECT_EQ(console().key_poll(), 'b');
+    EXPECT_TRUE(term.input_may_wait());
+    EXPECT_EQ(console().key_poll(), 'c');
+    EXPECT_FALSE(term.input_may_wait());
+    EXPECT_EQ(console().key_poll(), kNoKey);
+    EXPECT_EQ(console().key_wait(), 'd');
+  });
+  term.ahead({'e'});
+  run([&] { console().stuff({'s'}); });
+  EXPECT_FALSE(term.input_may_wait()) << "stuffing drops the keys typed ahead";
+  run([&] { EXPECT_EQ(console().key_poll(), 's'); });
+}
+
+// Counts the draws of the screen.
+class DrawCountingTerminal : public ScriptTerminal {
+ public:
+  void show(const Screen& screen) override {
+    ++draws;
+    ScriptTerminal::show(screen);
+  }
+  int draws = 0;
+};
+
+TEST(KeyPollTest, APollDrawsNothingAndTheNextWaitShowsTheScreen) {
+  DrawCountingTerminal term;
+  Files files;
+  FixedClock clock{{28, 12, 2016}, 32707};
+  FixedHostName host{"FRONTDESK2"};
+  RecordingShell shell;
+  Console console{term, files, clock, host, shell};
+  console.say(3, 0, "changed");
+  term.ahead({'k'});
+  EXPECT_EQ(console.key_poll(), 'k');
+  EXPECT_EQ(console.key_poll(), kNoKey);
+  console.stuff({'m'});
+  EXPECT_EQ(console.key_poll(), 'm');
+  EXPECT_EQ(term.draws, 0);
+  term.keys({'w'});
+  EXPECT_EQ(console.key_wait(), 'w');
+  EXPECT_EQ(term.draws, 1);
+  ASSERT_EQ(term.waits.size(), 1u);
+  EXPECT_EQ(term.waits[0].text(3, 0, 7), "changed");
+}
+
 TEST_F(KeysTest, StuffedKeysComeFirstAndReplaceTheTypeAhead) {
   term.keys({'z'});
   run([&] {

@@ -310,7 +310,7 @@ void CursesTerminal::start_reader() {
   reader_ = std::thread(&CursesTerminal::reader_loop, this);
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   // A resize while the reader was away is looked at now.
-  attention_.store(true);
+  set_input_may_wait(true);
 }
 
 void CursesTerminal::stop_reader() {
@@ -338,7 +338,7 @@ void CursesTerminal::reader_loop() {
       std::lock_guard<std::mutex> lock(mutex_);
       if (stopping_) return;
       if (size_changed.load()) {
-        attention_.store(true);
+        set_input_may_wait(true);
         arrived_.notify_all();
       }
     }
@@ -357,17 +357,17 @@ void CursesTerminal::reader_loop() {
     if (got <= 0) {
       // The terminal hung up: no more keys will come.
       input_ended_ = true;
-      attention_.store(true);
+      set_input_may_wait(true);
       arrived_.notify_all();
       return;
     }
     for (ssize_t i = 0; i < got; ++i) queued_.push_back({buffer[i], at});
-    attention_.store(true);
+    set_input_may_wait(true);
     arrived_.notify_all();
   }
   std::lock_guard<std::mutex> lock(mutex_);
   input_ended_ = true;
-  attention_.store(true);
+  set_input_may_wait(true);
   arrived_.notify_all();
 }
 
@@ -387,7 +387,7 @@ int CursesTerminal::next_queued_key(long& decide_at_ms) {
 
 int CursesTerminal::read_key(bool wait) {
   // Nothing waits: the poll is done, without a system call.
-  if (!wait && !attention_.load(std::memory_order_acquire)) return kNoKey;
+  if (!wait && !input_may_wait()) return kNoKey;
   return take_key(wait);
 }
 
@@ -398,7 +398,7 @@ int CursesTerminal::take_key(bool wait) {
     long decide_at_ms = -1;
     // While the terminal is too small no key is acted on: they wait.
     int key = too_small_ ? kNoKey : next_queued_key(decide_at_ms);
-    attention_.store(!queued_.empty() || input_ended_ || size_changed.load());
+    set_input_may_wait(!queued_.empty() || input_ended_ || size_changed.load());
     if (key != kNoKey) return key;
     // A terminal that has gone away gives no more keys: the program ends as
     // at Ctrl+Break rather than wait for ever on nothing.
@@ -420,7 +420,7 @@ void CursesTerminal::discard_typed_ahead() {
   std::lock_guard<std::mutex> lock(mutex_);
   queued_.clear();
   if (active_) ::tcflush(in_fd_, TCIFLUSH);
-  attention_.store(input_ended_ || size_changed.load());
+  set_input_may_wait(input_ended_ || size_changed.load());
 }
 
 void CursesTerminal::tone(int, int ticks) {

@@ -89,9 +89,9 @@ class CursesTerminal : public Terminal {
   std::vector<InputByte> queued_;  // guarded by mutex_
   bool input_ended_ = false;  // guarded: the terminal hung up
   bool stopping_ = false;  // guarded: the reader is to end
-  // Something waits: bytes, the end of the input or a new size. Read
-  // without the lock, so that a poll with nothing waiting costs nothing.
-  std::atomic<bool> attention_{false};
+  // input_may_wait() (the base's flag) is set while something waits: bytes,
+  // the end of the input or a new size. It is read without the lock, so
+  // that a poll with nothing waiting costs nothing.
 };
 
 }  // namespace qv
