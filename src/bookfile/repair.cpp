@@ -101,10 +101,9 @@ bool eight_digits(const WorkingText& text) {
 // Whether a repaired copy is a whole book of records in order: only such a
 // copy may take the book's place.
 bool whole_book(std::string_view copy) {
-  if (copy.size() != static_cast<std::size_t>(kBookSize)) return false;
-  for (std::size_t at = 0; at < copy.size(); at += kRecordSize)
-    if (!WorkingText::in_order(copy.data() + at)) return false;
-  return true;
+  return copy.size() == static_cast<std::size_t>(kBookSize) &&
+         WorkingText::count_in_order(copy.data(), static_cast<std::size_t>(kRecordCount)) ==
+             static_cast<std::size_t>(kRecordCount);
 }
 
 void line_end_alert(Console& console, Scan& scan, long n) {
@@ -153,6 +152,10 @@ void mend_record(WorkingText& text, long n, Mended& mended) {
 // their order. False at an Esc.
 bool poll_records(Console& console, long first, long last) {
   for (long n = first; n <= last; ++n) {
+    // The polls before the next dot that find no key are made at once;
+    // record n then has its poll, and its dot when it is due.
+    long dot = (n + kDotEvery - 1) / kDotEvery * kDotEvery;
+    n += console.idle_polls(std::min(last, dot) - n);
     if (console.key_poll() == kEsc) return false;
     if (n % kDotEvery == 0) console.same_line_out(".");
   }

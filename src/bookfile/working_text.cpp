@@ -2,6 +2,54 @@
 
 namespace qv {
 
+namespace {
+
+// Sixteen characters, tested side by side.
+using Chars16 = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t kBlockRecords = 8;  // 80 characters: five times sixteen
+constexpr std::size_t kBlockVectors = kBlockRecords * 10 / 16;
+
+// For each character of eight records in order, the least value it holds
+// and how far above that it may lie: a digit up to 9 above "0", the CR and
+// the LF exactly.
+struct RecordPattern {
+  Chars16 least[kBlockVectors];
+  Chars16 span[kBlockVectors];
+};
+
+RecordPattern record_pattern() {
+  RecordPattern pattern{};
+  for (std::size_t i = 0; i < kBlockRecords * 10; ++i) {
+    std::size_t place = i % 10;
+    pattern.least[i / 16][i % 16] = place < 8 ? '0' : place == 8 ? '\r' : '\n';
+    pattern.span[i / 16][i % 16] = place < 8 ? 9 : 0;
+  }
+  return pattern;
+}
+
+}  // namespace
+
+std::size_t WorkingText::count_in_order(const char* r, std::size_t most) {
+  static const RecordPattern pattern = record_pattern();
+  std::size_t count = 0;
+  // Eight records at a time while all are in order: a character below its
+  // least value wraps round to far above it.
+  for (; most - count >= kBlockRecords; count += kBlockRecords, r += kBlockRecords * 10) {
+    Chars16 wrong{};
+    for (std::size_t k = 0; k < kBlockVectors; ++k) {
+      Chars16 chars;
+      std::memcpy(&chars, r + k * 16, sizeof chars);
+      wrong |= reinterpret_cast<Chars16>((chars - pattern.least[k]) > pattern.span[k]);
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &wrong, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) break;
+  }
+  for (; count < most && in_order(r); ++count, r += 10) {
+  }
+  return count;
+}
+
 WorkingText::WorkingText(std::string book, std::size_t fill, std::size_t length)
     : done_length_(length),
       rest_(std::move(book)),

@@ -128,6 +128,15 @@ class WorkingText {
   // of them, up to the first that is not. Gives how many it finished.
   std::size_t finish_records_in_order(std::size_t record_start, std::size_t most) {
     std::size_t count = 0;
+    // Where the record starts at the end of the finished part, the records
+    // that the text holds whole are tested together and handed over in one.
+    if (record_start == done_size_) {
+      count = count_in_order(rest_.data() + read_, std::min(most, rest_size() / 10));
+      if (done_ != nullptr) std::memcpy(done_.get() + done_size_, rest_.data() + read_, count * 10);
+      done_size_ += count * 10;
+      read_ += count * 10;
+      gap_ = 0;
+    }
     for (; count < most; ++count) {
       std::size_t start = record_start + count * 10;
       begin_record(start);
@@ -137,6 +146,9 @@ class WorkingText {
     }
     return count;
   }
+  // How many records in order follow one another from `r`, at most
+  // `most`; the text must hold `most` whole records from there.
+  static std::size_t count_in_order(const char* r, std::size_t most);
   // Whether the ten characters from `r` are eight digits and CR LF. The
   // digits are tested at once: every byte must read 0x30 to 0x39, that is
   // have the high half 3 and keep it when 6 is added to the low half.
