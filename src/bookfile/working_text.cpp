@@ -51,14 +51,69 @@ std::size_t WorkingText::count_in_order(const char* r, std::size_t most) {
 }
 
 WorkingText::WorkingText(std::string book, std::size_t fill, std::size_t length)
+    : WorkingText(Memory{std::move(book), {}, nullptr, 0}, fill, length) {}
+
+WorkingText::WorkingText(Memory memory, std::size_t fill, std::size_t length)
     : done_length_(length),
-      rest_(std::move(book)),
+      spare_done_(std::move(memory.done)),
+      spare_length_(memory.done_length),
+      rest_(std::move(memory.text)),
       book_size_(rest_.size()),
-      book_end_(rest_.size()) {
+      book_end_(rest_.size()),
+      book_(std::move(memory.book)) {
   // Room for the fill that the last records may still ask for, so that
   // the text is not moved while the scan runs.
   rest_.reserve(rest_.size() + fill + 2 * kRecordReach);
   rest_.append(fill, '0');
+}
+
+std::size_t WorkingText::mend_junk_and_line_ends(std::size_t record_start, std::size_t most,
+                                                 bool line_ends, std::size_t junk_limit,
+                                                 Repairs& repairs) {
+  if (record_start != done_size_) return 0;  // the text has run short
+  gap_ = 0;
+  // Kept in locals: a store into the finished part could otherwise be
+  // taken to change them.
+  const char* text = rest_.data();
+  const std::size_t size = rest_.size();
+  std::size_t read = read_, done_size = done_size_;
+  char* done = done_.get();
+  long junk_count = 0, line_end_count = 0;
+  std::size_t count = 0;
+  // A record reaches at most kRecordReach characters: all of them are in
+  // the text, and none of the fill needs making.
+  for (; count < most && size - read >= kRecordReach; ++count) {
+    const char* r = text + read;
+    std::size_t junk = 0;
+    while (junk < junk_limit && (r[junk] < '0' || r[junk] > '9')) ++junk;
+    const char* digits = r + junk;
+    if (!eight_digits(digits)) break;
+    const bool ends = digits[8] == '\r' && digits[9] == '\n';
+    if (!ends && !line_ends) break;
+    if (done == nullptr) {
+      if (junk == 0 && ends) {  // in order, and no edit yet: passed as it stands
+        done_size += 10;
+        read += 10;
+        continue;
+      }
+      done_size_ = done_size;
+      read_ = read;
+      first_edit();
+      done = done_.get();
+    }
+    std::memcpy(done + done_size, digits, 8);
+    done[done_size + 8] = '\r';
+    done[done_size + 9] = '\n';
+    done_size += 10;
+    read += junk + (ends ? 10 : 8);
+    junk_count += junk > 0;
+    line_end_count += !ends;
+  }
+  done_size_ = done_size;
+  read_ = read;
+  repairs.junk += junk_count;
+  repairs.line_ends += line_end_count;
+  return count;
 }
 
 void WorkingText::fill_up() {
@@ -68,8 +123,20 @@ void WorkingText::fill_up() {
 void WorkingText::first_edit() {
   // Until now every finished record is ten characters of the text as read.
   book_.assign(rest_, 0, book_size_);
-  done_.reset(new char[done_length_]);
+  if (spare_done_ != nullptr && spare_length_ >= done_length_)
+    done_ = std::move(spare_done_);
+  else
+    done_.reset(new char[done_length_]);
   std::memcpy(done_.get(), rest_.data(), done_size_);
+}
+
+WorkingText::Memory WorkingText::release() && {
+  Memory memory{std::move(rest_), std::move(book_), std::move(done_), done_length_};
+  if (memory.done == nullptr) {
+    memory.done = std::move(spare_done_);
+    memory.done_length = spare_length_;
+  }
+  return memory;
 }
 
 void WorkingText::insert_slow(std::size_t i, std::string_view text) {

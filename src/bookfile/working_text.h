@@ -30,6 +30,18 @@ class WorkingText {
   // record made of them reads as an empty record without its line end.
   WorkingText(std::string book, std::size_t fill, std::size_t length);
 
+  // The memory of a working text, handed on to the next one so that it
+  // needs none fresh: `text` is the book, the rest the room for edits.
+  struct Memory {
+    std::string text;
+    std::string book;
+    std::unique_ptr<char[]> done;
+    std::size_t done_length = 0;
+  };
+  WorkingText(Memory memory, std::size_t fill, std::size_t length);
+  // Hands the memory back; the working text is then spent.
+  Memory release() &&;
+
   // How far into the text one record can reach from its start: its
   // leading junk, its ten characters and two more that it may lose as
   // stray characters, with a little to spare.
@@ -146,18 +158,35 @@ class WorkingText {
     }
     return count;
   }
+  // What a run of records mended together needed.
+  struct Repairs {
+    long junk = 0;       // records whose leading junk was deleted
+    long line_ends = 0;  // records that had their line end put in
+  };
+  // Mends, from the record that starts `record_start` characters into the
+  // text, at most `most` records one after the other that need nothing but
+  // their leading junk deleted (at most `junk_limit` characters, as
+  // erase_junk() deletes it) and, where `line_ends` allows, their line end
+  // put in (as end_record_with_line_end() puts it). It stops before the
+  // first record that needs more, and near the end of the text, where the
+  // record by record edits take over. Gives how many it mended; `repairs`
+  // counts what they needed.
+  std::size_t mend_junk_and_line_ends(std::size_t record_start, std::size_t most, bool line_ends,
+                                      std::size_t junk_limit, Repairs& repairs);
+
   // How many records in order follow one another from `r`, at most
   // `most`; the text must hold `most` whole records from there.
   static std::size_t count_in_order(const char* r, std::size_t most);
-  // Whether the ten characters from `r` are eight digits and CR LF. The
-  // digits are tested at once: every byte must read 0x30 to 0x39, that is
-  // have the high half 3 and keep it when 6 is added to the low half.
-  static bool in_order(const char* r) {
+  // Whether the ten characters from `r` are eight digits and CR LF.
+  static bool in_order(const char* r) { return eight_digits(r) && r[8] == '\r' && r[9] == '\n'; }
+  // Whether the eight characters from `chars` are all digits, tested at
+  // once: every byte must read 0x30 to 0x39, that is have the high half 3
+  // and keep it when 6 is added to the low half.
+  static bool eight_digits(const char* chars) {
     std::uint64_t v;
-    std::memcpy(&v, r, sizeof v);
+    std::memcpy(&v, chars, sizeof v);
     constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
-    return (v & kHigh) == kThrees && ((v + 0x0606060606060606u) & kHigh) == kThrees &&
-           r[8] == '\r' && r[9] == '\n';
+    return (v & kHigh) == kThrees && ((v + 0x0606060606060606u) & kHigh) == kThrees;
   }
 
   // Whether characters of the book (not of the fill) remain unfinished.
@@ -185,6 +214,8 @@ class WorkingText {
 
   std::unique_ptr<char[]> done_;  // `length` long, filled up to done_size_; null before any edit
   std::size_t done_length_;
+  std::unique_ptr<char[]> spare_done_;  // handed on, used at the first edit when long enough
+  std::size_t spare_length_ = 0;
   std::size_t done_size_ = 0;
   std::string rest_;
   std::size_t read_ = 0;
