@@ -67,50 +67,61 @@ WorkingText::WorkingText(Memory memory, std::size_t fill, std::size_t length)
   rest_.append(fill, '0');
 }
 
+namespace {
+
+// Where the record from `r` has its eight digits once its leading junk (at
+// most `junk_limit` characters) is deleted; null when they are not eight
+// digits there. The usual record has no junk: it is tested first.
+inline const char* digits_after_junk(const char* r, std::size_t junk_limit) {
+  if (WorkingText::eight_digits(r)) return r;
+  std::size_t junk = 0;
+  while (junk < junk_limit && (r[junk] < '0' || r[junk] > '9')) ++junk;
+  return WorkingText::eight_digits(r + junk) ? r + junk : nullptr;
+}
+
+inline bool line_end_at(const char* chars) {
+  return chars[0] == '\r' && chars[1] == '\n';
+}
+
+}  // namespace
+
 std::size_t WorkingText::mend_junk_and_line_ends(std::size_t record_start, std::size_t most,
                                                  bool line_ends, std::size_t junk_limit,
                                                  Repairs& repairs) {
-  if (record_start != done_size_) return 0;  // the text has run short
+  // Not where the text has run short, nor where a record could reach its
+  // end (there the fill is made as needed, record by record).
+  if (record_start != done_size_ || rest_size() < kRecordReach) return 0;
   gap_ = 0;
-  // Kept in locals: a store into the finished part could otherwise be
-  // taken to change them.
-  const char* text = rest_.data();
-  const std::size_t size = rest_.size();
-  std::size_t read = read_, done_size = done_size_;
-  char* done = done_.get();
-  long junk_count = 0, line_end_count = 0;
-  std::size_t count = 0;
-  // A record reaches at most kRecordReach characters: all of them are in
-  // the text, and none of the fill needs making.
-  for (; count < most && size - read >= kRecordReach; ++count) {
-    const char* r = text + read;
-    std::size_t junk = 0;
-    while (junk < junk_limit && (r[junk] < '0' || r[junk] > '9')) ++junk;
-    const char* digits = r + junk;
-    if (!eight_digits(digits)) break;
-    const bool ends = digits[8] == '\r' && digits[9] == '\n';
-    if (!ends && !line_ends) break;
-    if (done == nullptr) {
-      if (junk == 0 && ends) {  // in order, and no edit yet: passed as it stands
-        done_size += 10;
-        read += 10;
-        continue;
-      }
-      done_size_ = done_size;
-      read_ = read;
-      first_edit();
-      done = done_.get();
-    }
-    std::memcpy(done + done_size, digits, 8);
-    done[done_size + 8] = '\r';
-    done[done_size + 9] = '\n';
-    done_size += 10;
-    read += junk + (ends ? 10 : 8);
-    junk_count += junk > 0;
-    line_end_count += !ends;
+  if (done_ == nullptr) {
+    // Records in order are passed without an edit elsewhere; any other
+    // record mended here is the first edit.
+    const char* digits = digits_after_junk(rest_.data() + read_, junk_limit);
+    if (digits == nullptr || (!line_ends && !line_end_at(digits + 8))) return 0;
+    first_edit();
   }
-  done_size_ = done_size;
-  read_ = read;
+  // Kept in locals: a store into the finished part could otherwise be
+  // taken to change them. Every record reaches at most kRecordReach
+  // characters: all of them are in the text, and no fill needs making.
+  const char* r = rest_.data() + read_;
+  const char* const last = rest_.data() + rest_.size() - kRecordReach;
+  char* out = done_.get() + done_size_;
+  char* const out_end = out + most * 10;
+  long junk_count = 0, line_end_count = 0;
+  while (out < out_end && r <= last) {
+    const char* digits = digits_after_junk(r, junk_limit);
+    if (digits == nullptr) break;
+    const bool ends = line_end_at(digits + 8);
+    if (!ends && !line_ends) break;
+    std::memcpy(out, digits, 8);
+    std::memcpy(out + 8, "\r\n", 2);
+    out += 10;
+    junk_count += digits != r;
+    line_end_count += !ends;
+    r = digits + (ends ? 10 : 8);
+  }
+  const auto count = static_cast<std::size_t>(out - (done_.get() + done_size_)) / 10;
+  done_size_ += count * 10;
+  read_ = static_cast<std::size_t>(r - rest_.data());
   repairs.junk += junk_count;
   repairs.line_ends += line_end_count;
   return count;
@@ -122,12 +133,16 @@ void WorkingText::fill_up() {
 
 void WorkingText::first_edit() {
   // Until now every finished record is ten characters of the text as read.
-  book_.assign(rest_, 0, book_size_);
   if (spare_done_ != nullptr && spare_length_ >= done_length_)
     done_ = std::move(spare_done_);
   else
     done_.reset(new char[done_length_]);
   std::memcpy(done_.get(), rest_.data(), done_size_);
+}
+
+void WorkingText::keep_book() {
+  book_.assign(rest_, 0, book_size_);
+  book_kept_ = true;
 }
 
 WorkingText::Memory WorkingText::release() && {
@@ -150,7 +165,7 @@ void WorkingText::insert_slow(std::size_t i, std::string_view text) {
 }
 
 void WorkingText::replace(std::size_t position, char ch) {
-  edit();
+  change();
   std::size_t i = index(position);
   if (i >= rest_size())
     rest_ += ch;

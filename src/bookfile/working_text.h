@@ -10,8 +10,9 @@
 //
 // Until the first edit the finished records are simply the front of
 // `rest_`, as read: a book in order is walked through without a copy. The
-// first edit copies them out to `done_`, and keeps the book as it was read
-// for the caller to compare with the book file later.
+// first edit copies them out to `done_`; the first edit that changes
+// `rest_` itself keeps the book as it was read, for the caller to compare
+// with the book file later.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +67,7 @@ class WorkingText {
   void erase(std::size_t position) {
     std::size_t i = index(position);
     if (i >= rest_size()) return;
-    edit();
+    change();
     // The characters before it move up by one.
     char* start = rest_.data() + read_;
     for (std::size_t k = i; k > 0; --k) start[k] = start[k - 1];
@@ -88,7 +89,7 @@ class WorkingText {
   }
   // Beyond the end the characters are appended to the text.
   void insert(std::size_t position, std::string_view text) {
-    edit();
+    change();
     std::size_t i = index(position);
     if (i >= rest_size() || read_ < text.size()) {
       insert_slow(i, text);
@@ -197,18 +198,27 @@ class WorkingText {
   std::string_view take();
   // The book as it was given, before any edit.
   std::string_view book() const {
-    return done_ != nullptr ? std::string_view(book_) : std::string_view(rest_).substr(0, book_size_);
+    return book_kept_ ? std::string_view(book_) : std::string_view(rest_).substr(0, book_size_);
   }
 
  private:
   void insert_slow(std::size_t i, std::string_view text);
   void fill_up();
   // Called before every edit: the first one takes the finished records
-  // out of the text, and the book as it was.
+  // out of the text.
   void edit() {
     if (done_ == nullptr) first_edit();
   }
   void first_edit();
+  // Called before an edit that changes the text itself rather than only
+  // what goes to the finished part: the first one keeps the book as it was.
+  // Deleting leading junk and putting in a line end after eight digits
+  // leave the text as read, so a book mended only so is never copied.
+  void change() {
+    edit();
+    if (!book_kept_) keep_book();
+  }
+  void keep_book();
   std::size_t index(std::size_t position) const { return gap_ + position - 1; }
   std::size_t rest_size() const { return rest_.size() - read_; }
 
@@ -221,7 +231,8 @@ class WorkingText {
   std::size_t read_ = 0;
   std::size_t book_size_;
   std::size_t book_end_;
-  std::string book_;  // the book as given, kept at the first edit
+  std::string book_;  // the book as given, kept at the first change of the text
+  bool book_kept_ = false;
   // How far the record's start lies beyond the end of the finished part:
   // more than 0 only once the text has run short.
   std::size_t gap_ = 0;
