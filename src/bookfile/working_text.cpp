@@ -72,10 +72,19 @@ namespace {
 // Where the record from `r` has its eight digits once its leading junk (at
 // most `junk_limit` characters) is deleted; null when they are not eight
 // digits there. The usual record has no junk: it is tested first.
+inline bool is_digit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
+
 inline const char* digits_after_junk(const char* r, std::size_t junk_limit) {
   if (WorkingText::eight_digits(r)) return r;
-  std::size_t junk = 0;
-  while (junk < junk_limit && (r[junk] < '0' || r[junk] > '9')) ++junk;
+  if (is_digit(r[0])) return nullptr;  // no junk, and a bad digit
+  // A character or two of junk are the usual case: tested one by one.
+  std::size_t junk = 1;
+  if (junk_limit >= 2 && !is_digit(r[1])) {
+    junk = 2;
+    while (junk < junk_limit && !is_digit(r[junk])) ++junk;
+  }
   return WorkingText::eight_digits(r + junk) ? r + junk : nullptr;
 }
 
@@ -88,10 +97,11 @@ inline bool line_end_at(const char* chars) {
 std::size_t WorkingText::mend_junk_and_line_ends(std::size_t record_start, std::size_t most,
                                                  bool line_ends, std::size_t junk_limit,
                                                  Repairs& repairs) {
-  // Not where the text has run short, nor where a record could reach its
-  // end (there the fill is made as needed, record by record).
-  if (record_start != done_size_ || rest_size() < kRecordReach) return 0;
+  if (record_start != done_size_) return 0;  // the text has run short
   gap_ = 0;
+  // Every record reaches at most kRecordReach characters: the fill is
+  // made longer wherever a record could reach the end of the text.
+  if (rest_size() < kRecordReach) fill_up();
   if (done_ == nullptr) {
     // Records in order are passed without an edit elsewhere; any other
     // record mended here is the first edit.
@@ -99,36 +109,49 @@ std::size_t WorkingText::mend_junk_and_line_ends(std::size_t record_start, std::
     if (digits == nullptr || (!line_ends && !line_end_at(digits + 8))) return 0;
     first_edit();
   }
-  // Kept in locals: a store into the finished part could otherwise be
-  // taken to change them. Every record reaches at most kRecordReach
-  // characters: all of them are in the text, and no fill needs making.
-  const char* r = rest_.data() + read_;
-  const char* const last = rest_.data() + rest_.size() - kRecordReach;
-  char* out = done_.get() + done_size_;
-  char* const out_end = out + most * 10;
+  char* const out_start = done_.get() + done_size_;
+  char* const out_end = out_start + most * 10;
+  char* out = out_start;
   long junk_count = 0, line_end_count = 0;
-  while (out < out_end && r <= last) {
-    const char* digits = digits_after_junk(r, junk_limit);
-    if (digits == nullptr) break;
-    const bool ends = line_end_at(digits + 8);
-    if (!ends && !line_ends) break;
-    std::memcpy(out, digits, 8);
-    std::memcpy(out + 8, "\r\n", 2);
-    out += 10;
-    junk_count += digits != r;
-    line_end_count += !ends;
-    r = digits + (ends ? 10 : 8);
+  for (;;) {
+    // Kept in locals: a store into the finished part could otherwise be
+    // taken to change them.
+    const char* r = rest_.data() + read_;
+    const char* const last = rest_.data() + rest_.size() - kRecordReach;
+    bool more = true;
+    while (out < out_end && r <= last) {
+      const char* digits = digits_after_junk(r, junk_limit);
+      if (digits == nullptr) {
+        more = false;
+        break;
+      }
+      const bool ends = line_end_at(digits + 8);
+      if (!ends && !line_ends) {
+        more = false;
+        break;
+      }
+      std::memcpy(out, digits, 8);
+      std::memcpy(out + 8, "\r\n", 2);
+      out += 10;
+      junk_count += digits != r;
+      line_end_count += !ends;
+      r = digits + (ends ? 10 : 8);
+    }
+    read_ = static_cast<std::size_t>(r - rest_.data());
+    if (!more || out == out_end) break;
+    fill_up();  // the next record could reach the end of the text
   }
-  const auto count = static_cast<std::size_t>(out - (done_.get() + done_size_)) / 10;
+  const auto count = static_cast<std::size_t>(out - out_start) / 10;
   done_size_ += count * 10;
-  read_ = static_cast<std::size_t>(r - rest_.data());
   repairs.junk += junk_count;
   repairs.line_ends += line_end_count;
   return count;
 }
 
 void WorkingText::fill_up() {
-  rest_.append(gap_ + kRecordReach - rest_size(), '0');
+  // Enough for many records at once: the end of the text is then seldom
+  // reached again.
+  rest_.append(gap_ + 2 * kRecordReach - rest_size(), '0');
 }
 
 void WorkingText::first_edit() {

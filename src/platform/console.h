@@ -68,6 +68,13 @@ class Console {
   long idle_polls(long count) {
     if (!type_ahead_.empty()) return 0;
     long n = 0;
+    // Four polls a round: one jump back for four looks at the flag.
+    for (; n + 4 <= count; n += 4) {
+      if (terminal_.input_may_wait()) return n;
+      if (terminal_.input_may_wait()) return n + 1;
+      if (terminal_.input_may_wait()) return n + 2;
+      if (terminal_.input_may_wait()) return n + 3;
+    }
     while (n < count && !terminal_.input_may_wait()) ++n;
     return n;
   }
