@@ -92,6 +92,30 @@ inline bool line_end_at(const char* chars) {
   return chars[0] == '\r' && chars[1] == '\n';
 }
 
+// The record's eight digits and a line end, into the finished part.
+inline void put_record(char*& out, const char* digits) {
+  std::memcpy(out, digits, 8);
+  std::memcpy(out + 8, "\r\n", 2);
+  out += 10;
+}
+
+// Records shaped as the one before them, one after the other: `Junk`
+// characters of leading junk, and their line end in place or missing, as
+// `Ends` says. A loop made for the shape tests only what tells it; it stops
+// before the first record of another shape. Gives where it stopped.
+template <std::size_t Junk, bool Ends>
+const char* same_shape_records(const char* r, const char* last, char*& out, char* out_end) {
+  for (; out < out_end && r <= last; r += Junk + (Ends ? 10 : 8)) {
+    if constexpr (Junk >= 1)
+      if (is_digit(r[0])) break;
+    if constexpr (Junk >= 2)
+      if (is_digit(r[1])) break;
+    if (!WorkingText::eight_digits(r + Junk) || line_end_at(r + Junk + 8) != Ends) break;
+    put_record(out, r + Junk);
+  }
+  return r;
+}
+
 }  // namespace
 
 std::size_t WorkingText::mend_junk_and_line_ends(std::size_t record_start, std::size_t most,
@@ -130,12 +154,26 @@ std::size_t WorkingText::mend_junk_and_line_ends(std::size_t record_start, std::
         more = false;
         break;
       }
-      std::memcpy(out, digits, 8);
-      std::memcpy(out + 8, "\r\n", 2);
-      out += 10;
-      junk_count += digits != r;
+      put_record(out, digits);
+      const auto junk = static_cast<std::size_t>(digits - r);
+      junk_count += junk > 0;
       line_end_count += !ends;
       r = digits + (ends ? 10 : 8);
+      // The records after it mostly have its shape (a whole book of empty
+      // records, or the same stray characters before each).
+      char* const before = out;
+      switch (junk * 2 + ends) {
+        case 0: r = same_shape_records<0, false>(r, last, out, out_end); break;
+        case 1: r = same_shape_records<0, true>(r, last, out, out_end); break;
+        case 2: r = same_shape_records<1, false>(r, last, out, out_end); break;
+        case 3: r = same_shape_records<1, true>(r, last, out, out_end); break;
+        case 4: r = same_shape_records<2, false>(r, last, out, out_end); break;
+        case 5: r = same_shape_records<2, true>(r, last, out, out_end); break;
+        default: continue;
+      }
+      const long same = (out - before) / 10;
+      if (junk > 0) junk_count += same;
+      if (!ends) line_end_count += same;
     }
     read_ = static_cast<std::size_t>(r - rest_.data());
     if (!more || out == out_end) break;
