@@ -103,8 +103,58 @@ inline void put_record(char*& out, const char* digits) {
 // characters of leading junk, and their line end in place or missing, as
 // `Ends` says. A loop made for the shape tests only what tells it; it stops
 // before the first record of another shape. Gives where it stopped.
+// Sixteen records of `Junk` characters of junk and eight digits, without
+// their line end, lie side by side in Junk + 8 blocks of sixteen: for each
+// character, whether it is junk (every bit set) or a digit (none).
+template <std::size_t Junk>
+struct ShapePattern {
+  Chars16 junk[Junk + 8];
+};
+
+template <std::size_t Junk>
+const ShapePattern<Junk>& shape_pattern() {
+  static const ShapePattern<Junk> pattern = [] {
+    ShapePattern<Junk> p{};
+    for (std::size_t i = 0; i < 16 * (Junk + 8); ++i)
+      p.junk[i / 16][i % 16] = i % (Junk + 8) < Junk ? 0xFF : 0;
+    return p;
+  }();
+  return pattern;
+}
+
+// Whether the sixteen records from `r` all have that shape: their junk
+// and digits where the pattern has them (a character below "0" wraps round
+// to far above "9"), and no CR LF after a record's digits, neither as the
+// junk of the next record nor after the last.
+template <std::size_t Junk>
+bool sixteen_of_shape(const char* r, const ShapePattern<Junk>& pattern) {
+  const Chars16 zeros = Chars16{} + '0', nines = Chars16{} + 9;
+  Chars16 wrong{};
+  for (std::size_t k = 0; k < Junk + 8; ++k) {
+    Chars16 v;
+    std::memcpy(&v, r + 16 * k, sizeof v);
+    wrong |= reinterpret_cast<Chars16>((v - zeros) > nines) ^ pattern.junk[k];
+  }
+  std::uint64_t halves[2];
+  std::memcpy(halves, &wrong, sizeof halves);
+  if ((halves[0] | halves[1]) != 0) return false;
+  if constexpr (Junk >= 2)  // with one character of junk, a digit follows the CR
+    for (std::size_t i = 1; i < 16; ++i)
+      if (line_end_at(r + i * (Junk + 8))) return false;
+  return !line_end_at(r + 16 * (Junk + 8));
+}
+
 template <std::size_t Junk, bool Ends>
 const char* same_shape_records(const char* r, const char* last, char*& out, char* out_end) {
+  if constexpr (!Ends) {
+    // Sixteen records at a time while they keep the shape.
+    constexpr std::size_t kStride = Junk + 8;
+    const ShapePattern<Junk>& pattern = shape_pattern<Junk>();
+    while (out_end - out >= 160 && r + 16 * kStride <= last && sixteen_of_shape<Junk>(r, pattern)) {
+      for (std::size_t k = 0; k < 16; ++k) put_record(out, r + k * kStride + Junk);
+      r += 16 * kStride;
+    }
+  }
   for (; out < out_end && r <= last; r += Junk + (Ends ? 10 : 8)) {
     if constexpr (Junk >= 1)
       if (is_digit(r[0])) break;
