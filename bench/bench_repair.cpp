@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -216,6 +217,35 @@ void polls_of_a_book(benchmark::State& state) {
         static_cast<double>(poll_time.count()) / static_cast<double>(baseline_time.count());
 }
 
+// The same polls as the test makes them: those that find no key in a
+// tight loop up to each dot, beside the same baseline.
+void idle_polls_of_a_book(benchmark::State& state) {
+  set_up();
+  Files files;
+  FixedClock clock({28, 12, 2016}, 32707);
+  FixedHostName host("BENCH");
+  RecordingShell shell;
+  Baseline base(kSound);
+  ScriptTerminal term;
+  term.keep_waits = false;
+  Console console(term, files, clock, host, shell);
+  Clock::duration poll_time{}, baseline_time{};
+  for (auto _ : state) {
+    auto start = Clock::now();
+    base.run();
+    baseline_time += Clock::now() - start;
+    start = Clock::now();
+    long polls = 0;
+    for (long n = 1; n <= kRecordCount; n += 2500) polls += console.idle_polls(std::min(2500L, kRecordCount - n + 1));
+    benchmark::DoNotOptimize(polls);
+    poll_time += Clock::now() - start;
+    if (polls != kRecordCount) state.SkipWithError("a poll found a key");
+  }
+  if (baseline_time.count() > 0)
+    state.counters["x_baseline"] =
+        static_cast<double>(poll_time.count()) / static_cast<double>(baseline_time.count());
+}
+
 // One captured docket written as the capture writes it, waiting until it
 // is on the disk, beside the same write without the wait, taken turn about
 // in the same iterations. The goal is the time per docket: far below the
@@ -254,6 +284,7 @@ void write_docket(benchmark::State& state) {
 
 BENCHMARK(write_docket)->Unit(benchmark::kMillisecond);
 BENCHMARK(polls_of_a_book)->Unit(benchmark::kMillisecond);
+BENCHMARK(idle_polls_of_a_book)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repair, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, empty_book, kEmpty)->Unit(benchmark::kMillisecond);
