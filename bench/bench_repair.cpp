@@ -12,7 +12,10 @@
 // costs is measured on its own, per captured docket ("write_docket").
 //
 // Every buffer of the baselines is made once, before the timed loop, so
-// that neither side pays for memory that the other does not.
+// that neither side pays for memory that the other does not; the repair
+// keeps its own memory from one test to the next likewise. The two sides
+// take turns at going first ("baseline_beside_itself" shows that the turns
+// favour neither).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -106,8 +109,8 @@ void set_up() {
 // copy its text, or write a copy of a whole book into a new file.
 class Baseline {
  public:
-  explicit Baseline(const Case& c)
-      : c_(c), book_(book_file_name(c.prefix)), copy_(std::string(c.prefix) + "00003.txt") {
+  explicit Baseline(const Case& c, const char* copy = "00003.txt")
+      : c_(c), book_(book_file_name(c.prefix)), copy_(std::string(c.prefix) + copy) {
     text_.resize(static_cast<std::size_t>(kBookSize) + 10000);
     copied_.resize(static_cast<std::size_t>(kBookSize));
   }
@@ -152,40 +155,69 @@ void baseline(benchmark::State& state, const Case& c) {
   }
 }
 
-// The two taken turn about in the same iterations, so that a busy machine
-// slows both alike.
+// `measured` and the baseline taken turn about in the same iterations, so
+// that a busy machine slows both alike, and in turns: the one that goes
+// first in one iteration goes second in the next. Of two writes of a copy
+// in a row the second costs more (the first one's pages are still held
+// for writing back), so a fixed order would charge that to one side.
+// Before each iteration the copies of the one before go (`clean`), as
+// after the operator took them: the usual case, where the copy is a new
+// file. Gives the measured time as a multiple of the baseline's.
+template <class Run, class Clean>
+void turn_about(benchmark::State& state, const Case& c, Run measured, Clean clean) {
+  Baseline base(c);
+  Clock::duration measured_time{}, baseline_time{};
+  bool baseline_first = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clean();
+    base.clean();
+    state.ResumeTiming();
+    for (int turn = 0; turn < 2; ++turn) {
+      auto start = Clock::now();
+      if ((turn == 0) == baseline_first) {
+        base.run();
+        baseline_time += Clock::now() - start;
+      } else {
+        measured();
+        measured_time += Clock::now() - start;
+      }
+    }
+    baseline_first = !baseline_first;
+  }
+  if (baseline_time.count() > 0)
+    state.counters["x_baseline"] =
+        static_cast<double>(measured_time.count()) / static_cast<double>(baseline_time.count());
+}
+
+// The repair beside its baseline; the time per iteration is both.
 void repair(benchmark::State& state, const Case& c) {
   set_up();
   NoWaitFiles files;
   FixedClock clock({28, 12, 2016}, 32707);
   FixedHostName host("BENCH");
   RecordingShell shell;
-  Baseline base(c);
-  Clock::duration repair_time{}, baseline_time{};
-  for (auto _ : state) {
-    // The copy of the run before goes, as after the operator took it: the
-    // usual case, where the copy is a new file.
-    state.PauseTiming();
-    std::remove((std::string(c.prefix) + "00002.txt").c_str());
-    base.clean();
-    auto start = Clock::now();
-    base.run();
-    baseline_time += Clock::now() - start;
-    state.ResumeTiming();
-
-    start = Clock::now();
-    ScriptTerminal term;
-    term.keep_waits = false;
-    term.type(c.answers);
-    Console console(term, files, clock, host, shell);
-    REPAIR(console, c.prefix);
-    repair_time += Clock::now() - start;
-    if (!term.script_done()) state.SkipWithError("the boxes were not the expected ones");
-  }
-  if (baseline_time.count() > 0)
-    state.counters["x_baseline"] =
-        static_cast<double>(repair_time.count()) / static_cast<double>(baseline_time.count());
+  const std::string copy = std::string(c.prefix) + "00002.txt";
+  turn_about(
+      state, c,
+      [&] {
+        ScriptTerminal term;
+        term.keep_waits = false;
+        term.type(c.answers);
+        Console console(term, files, clock, host, shell);
+        REPAIR(console, c.prefix);
+        if (!term.script_done()) state.SkipWithError("the boxes were not the expected ones");
+      },
+      [&] { std::remove(copy.c_str()); });
   state.counters["goal"] = c.goal;
+}
+
+// The baseline beside itself, taken as the repair is: the check that the
+// order of the turns favours neither side (a multiple near 1).
+void baseline_beside_itself(benchmark::State& state, const Case& c) {
+  set_up();
+  Baseline other(c, "00004.txt");
+  turn_about(state, c, [&] { other.run(); }, [&] { other.clean(); });
 }
 
 // The 32000 key polls of a test and nothing else, beside the baseline of a
@@ -290,6 +322,8 @@ BENCHMARK_CAPTURE(repair, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, empty_book, kEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repair, empty_book, kEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, junk_before_every_record, kJunk)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(baseline_beside_itself, sound_book, kSound)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(baseline_beside_itself, empty_book, kEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repair, junk_before_every_record, kJunk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
