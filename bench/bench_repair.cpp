@@ -222,60 +222,33 @@ void baseline_beside_itself(benchmark::State& state, const Case& c) {
 
 // The 32000 key polls of a test and nothing else, beside the baseline of a
 // sound book: the least share of the test that its own code cannot cut,
-// given that the keyboard is polled once per record.
-void polls_of_a_book(benchmark::State& state) {
+// given that the keyboard is polled once per record. The polls are made
+// one key_poll() a record, or as the test makes them: those that find no
+// key in a tight loop up to each dot.
+void polls_of_a_book(benchmark::State& state, bool as_the_test_polls) {
   set_up();
   Files files;
   FixedClock clock({28, 12, 2016}, 32707);
   FixedHostName host("BENCH");
   RecordingShell shell;
-  Baseline base(kSound);
   ScriptTerminal term;
   term.keep_waits = false;
   Console console(term, files, clock, host, shell);
-  Clock::duration poll_time{}, baseline_time{};
-  for (auto _ : state) {
-    auto start = Clock::now();
-    base.run();
-    baseline_time += Clock::now() - start;
-    start = Clock::now();
-    int esc = 0;
-    for (int n = 1; n <= kRecordCount; ++n) esc += console.key_poll() == kEsc;
-    benchmark::DoNotOptimize(esc);
-    poll_time += Clock::now() - start;
-  }
-  if (baseline_time.count() > 0)
-    state.counters["x_baseline"] =
-        static_cast<double>(poll_time.count()) / static_cast<double>(baseline_time.count());
-}
-
-// The same polls as the test makes them: those that find no key in a
-// tight loop up to each dot, beside the same baseline.
-void idle_polls_of_a_book(benchmark::State& state) {
-  set_up();
-  Files files;
-  FixedClock clock({28, 12, 2016}, 32707);
-  FixedHostName host("BENCH");
-  RecordingShell shell;
-  Baseline base(kSound);
-  ScriptTerminal term;
-  term.keep_waits = false;
-  Console console(term, files, clock, host, shell);
-  Clock::duration poll_time{}, baseline_time{};
-  for (auto _ : state) {
-    auto start = Clock::now();
-    base.run();
-    baseline_time += Clock::now() - start;
-    start = Clock::now();
-    long polls = 0;
-    for (long n = 1; n <= kRecordCount; n += 2500) polls += console.idle_polls(std::min(2500L, kRecordCount - n + 1));
-    benchmark::DoNotOptimize(polls);
-    poll_time += Clock::now() - start;
-    if (polls != kRecordCount) state.SkipWithError("a poll found a key");
-  }
-  if (baseline_time.count() > 0)
-    state.counters["x_baseline"] =
-        static_cast<double>(poll_time.count()) / static_cast<double>(baseline_time.count());
+  turn_about(
+      state, kSound,
+      [&] {
+        long keys = 0;
+        if (as_the_test_polls) {
+          keys = kRecordCount;
+          for (long n = 1; n <= kRecordCount; n += 2500)
+            keys -= console.idle_polls(std::min(2500L, kRecordCount - n + 1));
+        } else {
+          for (long n = 1; n <= kRecordCount; ++n) keys += console.key_poll() != kNoKey;
+        }
+        benchmark::DoNotOptimize(keys);
+        if (keys != 0) state.SkipWithError("a poll found a key");
+      },
+      [] {});
 }
 
 // One captured docket written as the capture writes it, waiting until it
@@ -315,8 +288,8 @@ void write_docket(benchmark::State& state) {
 }
 
 BENCHMARK(write_docket)->Unit(benchmark::kMillisecond);
-BENCHMARK(polls_of_a_book)->Unit(benchmark::kMillisecond);
-BENCHMARK(idle_polls_of_a_book)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(polls_of_a_book, one_by_one, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(polls_of_a_book, as_the_test_polls, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repair, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, empty_book, kEmpty)->Unit(benchmark::kMillisecond);
