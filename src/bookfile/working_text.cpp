@@ -69,13 +69,13 @@ WorkingText::WorkingText(Memory memory, std::size_t fill, std::size_t length)
 
 namespace {
 
-// Where the record from `r` has its eight digits once its leading junk (at
-// most `junk_limit` characters) is deleted; null when they are not eight
-// digits there. The usual record has no junk: it is tested first.
 inline bool is_digit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
+// Where the record from `r` has its eight digits once its leading junk (at
+// most `junk_limit` characters) is deleted; null when they are not eight
+// digits there. The usual record has no junk: it is tested first.
 inline const char* digits_after_junk(const char* r, std::size_t junk_limit) {
   if (WorkingText::eight_digits(r)) return r;
   if (is_digit(r[0])) return nullptr;  // no junk, and a bad digit
@@ -99,10 +99,6 @@ inline void put_record(char*& out, const char* digits) {
   out += 10;
 }
 
-// Records shaped as the one before them, one after the other: `Junk`
-// characters of leading junk, and their line end in place or missing, as
-// `Ends` says. A loop made for the shape tests only what tells it; it stops
-// before the first record of another shape. Gives where it stopped.
 // Sixteen records of `Junk` characters of junk and eight digits, without
 // their line end, lie side by side in Junk + 8 blocks of sixteen: for each
 // character, whether it is junk (every bit set) or a digit (none).
@@ -144,6 +140,10 @@ bool sixteen_of_shape(const char* r, const ShapePattern<Junk>& pattern) {
   return !line_end_at(r + 16 * (Junk + 8));
 }
 
+// Records shaped as the one before them, one after the other: `Junk`
+// characters of leading junk, and their line end in place or missing, as
+// `Ends` says. A loop made for the shape tests only what tells it; it stops
+// before the first record of another shape. Gives where it stopped.
 template <std::size_t Junk, bool Ends>
 const char* same_shape_records(const char* r, const char* last, char*& out, char* out_end) {
   if constexpr (!Ends) {
@@ -171,7 +171,7 @@ const char* same_shape_records(const char* r, const char* last, char*& out, char
 std::size_t WorkingText::mend_junk_and_line_ends(std::size_t record_start, std::size_t most,
                                                  bool line_ends, std::size_t junk_limit,
                                                  Repairs& repairs) {
-  if (record_start != done_size_) return 0;  // the text has run short
+  if (record_start != done_size_ || junk_limit == 0) return 0;  // the text has run short
   gap_ = 0;
   // Every record reaches at most kRecordReach characters: the fill is
   // made longer wherever a record could reach the end of the text.

@@ -169,9 +169,9 @@ class WorkingText {
   // their leading junk deleted (at most `junk_limit` characters, as
   // erase_junk() deletes it) and, where `line_ends` allows, their line end
   // put in (as end_record_with_line_end() puts it). It stops before the
-  // first record that needs more, and near the end of the text, where the
-  // record by record edits take over. Gives how many it mended; `repairs`
-  // counts what they needed.
+  // first record that needs more; where a record could reach the end of
+  // the text, the fill is made longer first, as begin_record() makes it.
+  // Gives how many it mended; `repairs` counts what they needed.
   std::size_t mend_junk_and_line_ends(std::size_t record_start, std::size_t most, bool line_ends,
                                       std::size_t junk_limit, Repairs& repairs);
 
