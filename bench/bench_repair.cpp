@@ -117,8 +117,15 @@ class Baseline {
   void run() {
     int fd = ::open(book_.c_str(), O_RDONLY | O_CLOEXEC);
     long size = 0;
-    for (long n; (n = ::read(fd, text_.data() + size, text_.size() - static_cast<std::size_t>(size))) > 0;)
+    // A read that gives less than it was asked for has met the end of the
+    // file, as the repair takes it: no further request to learn that.
+    for (;;) {
+      const std::size_t asked = text_.size() - static_cast<std::size_t>(size);
+      long n = ::read(fd, text_.data() + size, asked);
+      if (n <= 0) break;
       size += n;
+      if (static_cast<std::size_t>(n) < asked) break;
+    }
     ::close(fd);
     benchmark::DoNotOptimize(text_.data());
     if (!c_.writes_copy) {
