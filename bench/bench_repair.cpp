@@ -12,11 +12,15 @@
 // costs is measured on its own, per captured docket ("write_docket").
 //
 // Every buffer of the baselines is made once, before the timed loop, so
-// that neither side pays for memory that the other does not.
+// that neither side pays for memory that the other does not; the repair
+// keeps its own memory from one test to the next likewise. The two sides
+// take turns at going first ("baseline_beside_itself" shows that the turns
+// favour neither).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -105,16 +109,23 @@ void set_up() {
 // copy its text, or write a copy of a whole book into a new file.
 class Baseline {
  public:
-  explicit Baseline(const Case& c)
-      : c_(c), book_(book_file_name(c.prefix)), copy_(std::string(c.prefix) + "00003.txt") {
+  explicit Baseline(const Case& c, const char* copy = "00003.txt")
+      : c_(c), book_(book_file_name(c.prefix)), copy_(std::string(c.prefix) + copy) {
     text_.resize(static_cast<std::size_t>(kBookSize) + 10000);
     copied_.resize(static_cast<std::size_t>(kBookSize));
   }
   void run() {
     int fd = ::open(book_.c_str(), O_RDONLY | O_CLOEXEC);
     long size = 0;
-    for (long n; (n = ::read(fd, text_.data() + size, text_.size() - static_cast<std::size_t>(size))) > 0;)
+    // A read that gives less than it was asked for has met the end of the
+    // file, as the repair takes it: no further request to learn that.
+    for (;;) {
+      const std::size_t asked = text_.size() - static_cast<std::size_t>(size);
+      long n = ::read(fd, text_.data() + size, asked);
+      if (n <= 0) break;
       size += n;
+      if (static_cast<std::size_t>(n) < asked) break;
+    }
     ::close(fd);
     benchmark::DoNotOptimize(text_.data());
     if (!c_.writes_copy) {
@@ -151,69 +162,100 @@ void baseline(benchmark::State& state, const Case& c) {
   }
 }
 
-// The two taken turn about in the same iterations, so that a busy machine
-// slows both alike.
+// `measured` and the baseline taken turn about in the same iterations, so
+// that a busy machine slows both alike, and in turns: the one that goes
+// first in one iteration goes second in the next. Of two writes of a copy
+// in a row the second costs more (the first one's pages are still held
+// for writing back), so a fixed order would charge that to one side.
+// Before each iteration the copies of the one before go (`clean`), as
+// after the operator took them: the usual case, where the copy is a new
+// file. Gives the measured time as a multiple of the baseline's.
+template <class Run, class Clean>
+void turn_about(benchmark::State& state, const Case& c, Run measured, Clean clean) {
+  Baseline base(c);
+  Clock::duration measured_time{}, baseline_time{};
+  bool baseline_first = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clean();
+    base.clean();
+    state.ResumeTiming();
+    for (int turn = 0; turn < 2; ++turn) {
+      auto start = Clock::now();
+      if ((turn == 0) == baseline_first) {
+        base.run();
+        baseline_time += Clock::now() - start;
+      } else {
+        measured();
+        measured_time += Clock::now() - start;
+      }
+    }
+    baseline_first = !baseline_first;
+  }
+  if (baseline_time.count() > 0)
+    state.counters["x_baseline"] =
+        static_cast<double>(measured_time.count()) / static_cast<double>(baseline_time.count());
+}
+
+// The repair beside its baseline; the time per iteration is both.
 void repair(benchmark::State& state, const Case& c) {
   set_up();
   NoWaitFiles files;
   FixedClock clock({28, 12, 2016}, 32707);
   FixedHostName host("BENCH");
   RecordingShell shell;
-  Baseline base(c);
-  Clock::duration repair_time{}, baseline_time{};
-  for (auto _ : state) {
-    // The copy of the run before goes, as after the operator took it: the
-    // usual case, where the copy is a new file.
-    state.PauseTiming();
-    std::remove((std::string(c.prefix) + "00002.txt").c_str());
-    base.clean();
-    auto start = Clock::now();
-    base.run();
-    baseline_time += Clock::now() - start;
-    state.ResumeTiming();
-
-    start = Clock::now();
-    ScriptTerminal term;
-    term.keep_waits = false;
-    term.type(c.answers);
-    Console console(term, files, clock, host, shell);
-    REPAIR(console, c.prefix);
-    repair_time += Clock::now() - start;
-    if (!term.script_done()) state.SkipWithError("the boxes were not the expected ones");
-  }
-  if (baseline_time.count() > 0)
-    state.counters["x_baseline"] =
-        static_cast<double>(repair_time.count()) / static_cast<double>(baseline_time.count());
+  const std::string copy = std::string(c.prefix) + "00002.txt";
+  turn_about(
+      state, c,
+      [&] {
+        ScriptTerminal term;
+        term.keep_waits = false;
+        term.type(c.answers);
+        Console console(term, files, clock, host, shell);
+        REPAIR(console, c.prefix);
+        if (!term.script_done()) state.SkipWithError("the boxes were not the expected ones");
+      },
+      [&] { std::remove(copy.c_str()); });
   state.counters["goal"] = c.goal;
+}
+
+// The baseline beside itself, taken as the repair is: the check that the
+// order of the turns favours neither side (a multiple near 1).
+void baseline_beside_itself(benchmark::State& state, const Case& c) {
+  set_up();
+  Baseline other(c, "00004.txt");
+  turn_about(state, c, [&] { other.run(); }, [&] { other.clean(); });
 }
 
 // The 32000 key polls of a test and nothing else, beside the baseline of a
 // sound book: the least share of the test that its own code cannot cut,
-// given that the keyboard is polled once per record.
-void polls_of_a_book(benchmark::State& state) {
+// given that the keyboard is polled once per record. The polls are made
+// one key_poll() a record, or as the test makes them: those that find no
+// key in a tight loop up to each dot.
+void polls_of_a_book(benchmark::State& state, bool as_the_test_polls) {
   set_up();
   Files files;
   FixedClock clock({28, 12, 2016}, 32707);
   FixedHostName host("BENCH");
   RecordingShell shell;
-  Baseline base(kSound);
   ScriptTerminal term;
   term.keep_waits = false;
   Console console(term, files, clock, host, shell);
-  Clock::duration poll_time{}, baseline_time{};
-  for (auto _ : state) {
-    auto start = Clock::now();
-    base.run();
-    baseline_time += Clock::now() - start;
-    start = Clock::now();
-    int esc = 0;
-    for (int n = 1; n <= kRecordCount; ++n) esc += console.key_poll() == kEsc;
-    benchmark::DoNotOptimize(esc);
-    poll_time += Clock::now() - start;
-  }
-  if (baseline_time.count() > 0)
-    state.counters["x_baseline"] =
-        static_cast<double>(poll_time.count()) / static_cast<double>(baseline_time.count());
+  turn_about(
+      state, kSound,
+      [&] {
+        long keys = 0;
+        if (as_the_test_polls) {
+          keys = kRecordCount;
+          for (long n = 1; n <= kRecordCount; n += 2500)
+            keys -= console.idle_polls(std::min(2500L, kRecordCount - n + 1));
+        } else {
+          for (long n = 1; n <= kRecordCount; ++n) keys += console.key_poll() != kNoKey;
+        }
+        benchmark::DoNotOptimize(keys);
+        if (keys != 0) state.SkipWithError("a poll found a key");
+      },
+      [] {});
 }
 
 // One captured docket written as the capture writes it, waiting until it
@@ -253,12 +295,15 @@ void write_docket(benchmark::State& state) {
 }
 
 BENCHMARK(write_docket)->Unit(benchmark::kMillisecond);
-BENCHMARK(polls_of_a_book)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(polls_of_a_book, one_by_one, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(polls_of_a_book, as_the_test_polls, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repair, sound_book, kSound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, empty_book, kEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repair, empty_book, kEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(baseline, junk_before_every_record, kJunk)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(baseline_beside_itself, sound_book, kSound)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(baseline_beside_itself, empty_book, kEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repair, junk_before_every_record, kJunk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

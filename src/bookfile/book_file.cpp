@@ -88,22 +88,36 @@ std::optional<std::string> read_book_text(Files& files, const std::string& book_
 
 std::optional<std::string> read_book_bytes(Files& files, const std::string& book_file,
                                            std::size_t limit) {
+  std::string text;
+  if (!read_book_bytes(files, book_file, limit, text)) return std::nullopt;
+  return text;
+}
+
+bool read_book_bytes(Files& files, const std::string& book_file, std::size_t limit,
+                     std::string& text) {
   auto file = files.open(book_file, OpenMode::kRead);
-  if (!file) return std::nullopt;
+  if (!file) {
+    text.clear();
+    return false;
+  }
   // Room for a whole book and a little more at first (the integrity test
   // appends its fill there without moving the text); doubled while the
-  // file fills it, so a long file costs few requests and a book one.
-  std::string text(std::min(limit, static_cast<std::size_t>(kBookSize) + 32768), '\0');
+  // file fills it, so a long file costs few requests and a book one. What
+  // `text` held before is only overwritten, not cleared first.
+  text.resize(std::min(limit, static_cast<std::size_t>(kBookSize) + 32768), '\0');
   std::size_t size = 0;
   for (;;) {
     long count = file->read(text.data() + size, text.size() - size);
-    if (count < 0) return std::nullopt;
+    if (count < 0) {
+      text.clear();
+      return false;
+    }
     size += static_cast<std::size_t>(count);
     if (size < text.size() || text.size() == limit) break;
     text.resize(std::min(limit, text.size() * 2), '\0');
   }
   text.resize(size);
-  return text;
+  return true;
 }
 
 bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::string& record) {

@@ -42,6 +42,10 @@ std::optional<std::string> read_book_text(Files& files, const std::string& book_
 // opened or read.
 std::optional<std::string> read_book_bytes(Files& files, const std::string& book_file,
                                            std::size_t limit);
+// The same into `text`, whose memory is used again; false when the file
+// cannot be opened or read (`text` then holds nothing of it).
+bool read_book_bytes(Files& files, const std::string& book_file, std::size_t limit,
+                     std::string& text);
 // Writes the 8 bytes of record n and waits until they are on the disk; no
 // when the file cannot be opened, the record does not lie wholly inside the
 // file, the write fell short or the disk did not take it.

@@ -32,6 +32,26 @@ bool is_digit(int ch) {
   return ch >= '0' && ch <= '9';
 }
 
+// The memory of the last test, used again by the next: a test of a book
+// then needs no fresh memory, which the system would clear and map in page
+// by page. Only as much as a few books' worth is kept.
+struct RepairMemory {
+  WorkingText::Memory text;
+  std::string reread;  // the book read again before the renames
+  void keep(WorkingText::Memory memory) {
+    constexpr std::size_t kKeepAtMost = 4 * static_cast<std::size_t>(kBookSize);
+    text = std::move(memory);
+    if (text.text.capacity() > kKeepAtMost) text.text = std::string();
+    if (text.book.capacity() > kKeepAtMost) text.book = std::string();
+    if (reread.capacity() > kKeepAtMost) reread = std::string();
+  }
+};
+
+RepairMemory& repair_memory() {
+  static thread_local RepairMemory memory;
+  return memory;
+}
+
 struct Scan {
   long detected = 0;
   long repaired = 0;
@@ -82,29 +102,18 @@ void bad_digit_alert(Console& console, long n) {
                            "data may be incorrect.  Please check it.");
 }
 
-// Whether the eight characters from `chars` are all digits, tested at once:
-// every byte must read 0x30 to 0x39, that is have the high half 3 and keep
-// it when 6 is added to the low half.
-bool eight_digits(const char* chars) {
-  std::uint64_t v;
-  std::memcpy(&v, chars, sizeof v);
-  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
-  return (v & kHigh) == kThrees && ((v + 0x0606060606060606u) & kHigh) == kThrees;
-}
-
 // Whether positions 1 to 8 of the record in hand all hold digits.
 bool eight_digits(const WorkingText& text) {
   const char* chars = text.chars(8);
-  return chars != nullptr && eight_digits(chars);
+  return chars != nullptr && WorkingText::eight_digits(chars);
 }
 
 // Whether a repaired copy is a whole book of records in order: only such a
 // copy may take the book's place.
 bool whole_book(std::string_view copy) {
-  if (copy.size() != static_cast<std::size_t>(kBookSize)) return false;
-  for (std::size_t at = 0; at < copy.size(); at += kRecordSize)
-    if (!WorkingText::in_order(copy.data() + at)) return false;
-  return true;
+  return copy.size() == static_cast<std::size_t>(kBookSize) &&
+         WorkingText::count_in_order(copy.data(), static_cast<std::size_t>(kRecordCount)) ==
+             static_cast<std::size_t>(kRecordCount);
 }
 
 void line_end_alert(Console& console, Scan& scan, long n) {
@@ -153,6 +162,10 @@ void mend_record(WorkingText& text, long n, Mended& mended) {
 // their order. False at an Esc.
 bool poll_records(Console& console, long first, long last) {
   for (long n = first; n <= last; ++n) {
+    // The polls before the next dot that find no key are made at once;
+    // record n then has its poll, and its dot when it is due.
+    long dot = (n + kDotEvery - 1) / kDotEvery * kDotEvery;
+    n += console.idle_polls(std::min(last, dot) - n);
     if (console.key_poll() == kEsc) return false;
     if (n % kDotEvery == 0) console.same_line_out(".");
   }
@@ -178,6 +191,15 @@ bool scan_records(Console& console, WorkingText& text, Scan& scan) {
       n += static_cast<long>(text.finish_records_in_order(
           static_cast<std::size_t>((n - 1) * kRecordSize),
           static_cast<std::size_t>(kRecordCount - n + 1)));
+      if (n > kRecordCount) break;
+      // So are records that need no more than their leading junk deleted
+      // and their line end put in, as long as no box follows.
+      WorkingText::Repairs repairs;
+      n += static_cast<long>(text.mend_junk_and_line_ends(
+          static_cast<std::size_t>((n - 1) * kRecordSize), static_cast<std::size_t>(kRecordCount - n + 1),
+          scan.non_stop, kJunkLimit, repairs));
+      scan.detected += repairs.line_ends;
+      scan.repaired += repairs.junk + repairs.line_ends;
       if (n > kRecordCount) break;
       text.begin_record(static_cast<std::size_t>((n - 1) * kRecordSize));
       mended = Mended{};
@@ -248,12 +270,12 @@ void use_copy(Console& console, const std::string& prefix, const Scanned& scanne
   Files& files = console.files();
   std::string book_file = book_file_name(prefix);
   std::string copy_file = prefix + "00002.txt";
-  auto now = read_book_bytes(files, book_file, kReadLength);
-  if (!now) {
+  std::string& now = repair_memory().reread;
+  if (!read_book_bytes(files, book_file, kReadLength, now)) {
     error_box(console, 5, "ERROR: Could not open " + book_file);
     return;
   }
-  if (!scanned.same_as(*now)) {
+  if (!scanned.same_as(now)) {
     error_box(console, 5, "ERROR: " + book_file + " changed during the check.;" +
                               "It must be checked again.");
     return;
@@ -304,14 +326,20 @@ void REPAIR(Console& console, std::string prefix) {
 
   // The whole book as it stands, zero bytes and all: a zero byte is a
   // fault to mend, and the dockets behind it stay in the book.
-  std::optional<std::string> read = read_book_bytes(console.files(), book_file, kReadLength);
-  const bool readable = read.has_value();
-  std::string book = std::move(read).value_or("");
+  RepairMemory& memory = repair_memory();
+  std::string& book = memory.text.text;
+  const bool readable = read_book_bytes(console.files(), book_file, kReadLength, book);
   const std::size_t size = book.size();
   book.resize(book.find_last_not_of(' ') + 1);  // trailing blanks go; npos + 1 empties it
   const std::size_t blanks = size - book.size();
   std::size_t fill = book.size() < kWorkingMinimum ? kWorkingMinimum - book.size() : 0;
-  WorkingText text(std::move(book), fill, static_cast<std::size_t>(kBookSize));
+  WorkingText text(std::move(memory.text), fill, static_cast<std::size_t>(kBookSize));
+  // However the test ends, its memory is kept for the next one.
+  struct Keep {
+    WorkingText& text;
+    RepairMemory& memory;
+    ~Keep() { memory.keep(std::move(text).release()); }
+  } keep{text, memory};
   Scan scan;
   if (!scan_records(console, text, scan)) return;
 

@@ -10,8 +10,9 @@
 //
 // Until the first edit the finished records are simply the front of
 // `rest_`, as read: a book in order is walked through without a copy. The
-// first edit copies them out to `done_`, and keeps the book as it was read
-// for the caller to compare with the book file later.
+// first edit copies them out to `done_`; the first edit that changes
+// `rest_` itself keeps the book as it was read, for the caller to compare
+// with the book file later.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,18 @@ class WorkingText {
   // text than that, more "0" follow, as if the fill went on for ever: a
   // record made of them reads as an empty record without its line end.
   WorkingText(std::string book, std::size_t fill, std::size_t length);
+
+  // The memory of a working text, handed on to the next one so that it
+  // needs none fresh: `text` is the book, the rest the room for edits.
+  struct Memory {
+    std::string text;
+    std::string book;
+    std::unique_ptr<char[]> done;
+    std::size_t done_length = 0;
+  };
+  WorkingText(Memory memory, std::size_t fill, std::size_t length);
+  // Hands the memory back; the working text is then spent.
+  Memory release() &&;
 
   // How far into the text one record can reach from its start: its
   // leading junk, its ten characters and two more that it may lose as
@@ -54,7 +67,7 @@ class WorkingText {
   void erase(std::size_t position) {
     std::size_t i = index(position);
     if (i >= rest_size()) return;
-    edit();
+    change();
     // The characters before it move up by one.
     char* start = rest_.data() + read_;
     for (std::size_t k = i; k > 0; --k) start[k] = start[k - 1];
@@ -76,7 +89,7 @@ class WorkingText {
   }
   // Beyond the end the characters are appended to the text.
   void insert(std::size_t position, std::string_view text) {
-    edit();
+    change();
     std::size_t i = index(position);
     if (i >= rest_size() || read_ < text.size()) {
       insert_slow(i, text);
@@ -128,6 +141,15 @@ class WorkingText {
   // of them, up to the first that is not. Gives how many it finished.
   std::size_t finish_records_in_order(std::size_t record_start, std::size_t most) {
     std::size_t count = 0;
+    // Where the record starts at the end of the finished part, the records
+    // that the text holds whole are tested together and handed over in one.
+    if (record_start == done_size_) {
+      count = count_in_order(rest_.data() + read_, std::min(most, rest_size() / 10));
+      if (done_ != nullptr) std::memcpy(done_.get() + done_size_, rest_.data() + read_, count * 10);
+      done_size_ += count * 10;
+      read_ += count * 10;
+      gap_ = 0;
+    }
     for (; count < most; ++count) {
       std::size_t start = record_start + count * 10;
       begin_record(start);
@@ -137,15 +159,35 @@ class WorkingText {
     }
     return count;
   }
-  // Whether the ten characters from `r` are eight digits and CR LF. The
-  // digits are tested at once: every byte must read 0x30 to 0x39, that is
-  // have the high half 3 and keep it when 6 is added to the low half.
-  static bool in_order(const char* r) {
+  // What a run of records mended together needed.
+  struct Repairs {
+    long junk = 0;       // records whose leading junk was deleted
+    long line_ends = 0;  // records that had their line end put in
+  };
+  // Mends, from the record that starts `record_start` characters into the
+  // text, at most `most` records one after the other that need nothing but
+  // their leading junk deleted (at most `junk_limit` characters, as
+  // erase_junk() deletes it) and, where `line_ends` allows, their line end
+  // put in (as end_record_with_line_end() puts it). It stops before the
+  // first record that needs more; where a record could reach the end of
+  // the text, the fill is made longer first, as begin_record() makes it.
+  // Gives how many it mended; `repairs` counts what they needed.
+  std::size_t mend_junk_and_line_ends(std::size_t record_start, std::size_t most, bool line_ends,
+                                      std::size_t junk_limit, Repairs& repairs);
+
+  // How many records in order follow one another from `r`, at most
+  // `most`; the text must hold `most` whole records from there.
+  static std::size_t count_in_order(const char* r, std::size_t most);
+  // Whether the ten characters from `r` are eight digits and CR LF.
+  static bool in_order(const char* r) { return eight_digits(r) && r[8] == '\r' && r[9] == '\n'; }
+  // Whether the eight characters from `chars` are all digits, tested at
+  // once: every byte must read 0x30 to 0x39, that is have the high half 3
+  // and keep it when 6 is added to the low half.
+  static bool eight_digits(const char* chars) {
     std::uint64_t v;
-    std::memcpy(&v, r, sizeof v);
+    std::memcpy(&v, chars, sizeof v);
     constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
-    return (v & kHigh) == kThrees && ((v + 0x0606060606060606u) & kHigh) == kThrees &&
-           r[8] == '\r' && r[9] == '\n';
+    return (v & kHigh) == kThrees && ((v + 0x0606060606060606u) & kHigh) == kThrees;
   }
 
   // Whether characters of the book (not of the fill) remain unfinished.
@@ -156,29 +198,41 @@ class WorkingText {
   std::string_view take();
   // The book as it was given, before any edit.
   std::string_view book() const {
-    return done_ != nullptr ? std::string_view(book_) : std::string_view(rest_).substr(0, book_size_);
+    return book_kept_ ? std::string_view(book_) : std::string_view(rest_).substr(0, book_size_);
   }
 
  private:
   void insert_slow(std::size_t i, std::string_view text);
   void fill_up();
   // Called before every edit: the first one takes the finished records
-  // out of the text, and the book as it was.
+  // out of the text.
   void edit() {
     if (done_ == nullptr) first_edit();
   }
   void first_edit();
+  // Called before an edit that changes the text itself rather than only
+  // what goes to the finished part: the first one keeps the book as it was.
+  // Deleting leading junk and putting in a line end after eight digits
+  // leave the text as read, so a book mended only so is never copied.
+  void change() {
+    edit();
+    if (!book_kept_) keep_book();
+  }
+  void keep_book();
   std::size_t index(std::size_t position) const { return gap_ + position - 1; }
   std::size_t rest_size() const { return rest_.size() - read_; }
 
   std::unique_ptr<char[]> done_;  // `length` long, filled up to done_size_; null before any edit
   std::size_t done_length_;
+  std::unique_ptr<char[]> spare_done_;  // handed on, used at the first edit when long enough
+  std::size_t spare_length_ = 0;
   std::size_t done_size_ = 0;
   std::string rest_;
   std::size_t read_ = 0;
   std::size_t book_size_;
   std::size_t book_end_;
-  std::string book_;  // the book as given, kept at the first edit
+  std::string book_;  // the book as given, kept at the first change of the text
+  bool book_kept_ = false;
   // How far the record's start lies beyond the end of the finished part:
   // more than 0 only once the text has run short.
   std::size_t gap_ = 0;

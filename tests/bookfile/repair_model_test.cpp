@@ -90,6 +90,48 @@ TEST_F(RepairModel, CraftedBooks) {
   }
 }
 
+// The first 400 records all of one shape (the same junk before each, the
+// line end missing or not), long runs that the repair mends many records
+// at a time; every 37th record has another shape or a fault, so that the
+// runs break at every place within such a group. The rest of the book is
+// in order.
+TEST_F(RepairModel, RunsOfOneShape) {
+  struct Shaped {
+    const char* name;
+    std::string (*first_records)(long n);
+    const char* line_end_answers;
+  };
+  const Shaped cases[] = {
+      {"eight digits each", [](long n) { return record(n); }, "R"},
+      {"eight digits each, every 37th in order",
+       [](long n) { return n % 37 ? record(n) : record(n) + "\r\n"; }, "R"},
+      {"eight digits each, a letter in every 37th",
+       [](long n) { return n % 37 ? record(n) : "000X" + record(n).substr(4); }, "R"},
+      {"a letter before each", [](long n) { return "X" + record(n); }, "R"},
+      {"a letter before each, every 37th with its line end",
+       [](long n) { return n % 37 ? "X" + record(n) : "X" + record(n) + "\r\n"; }, "R"},
+      {"a letter before each, none before every 37th",
+       [](long n) { return n % 37 ? "X" + record(n) : record(n); }, "R"},
+      {"a letter before each, the line-end alerts answered",
+       [](long n) { return "X" + record(n); }, ""},
+      {"two before each", [](long n) { return "\rX" + record(n); }, "R"},
+      {"two before each, CR LF before every 37th",
+       [](long n) { return (n % 37 ? "\rX" : "\r\n") + record(n); }, "R"},
+      {"two before each, a digit the second of them in every 37th",
+       [](long n) { return (n % 37 ? "\rX" : "\r5") + record(n); }, "R"},
+      {"two before each, three before every 37th",
+       [](long n) { return (n % 37 ? "\rX" : "\rXX") + record(n); }, "R"},
+      {"two before each and the line end", [](long n) { return "\rX" + record(n) + "\r\n"; }, ""},
+  };
+  const std::string rest = sound_book().substr(400 * 10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file;
+    for (long n = 1; n <= 400; ++n) file += c.first_records(n);
+    compare(file + rest, c.line_end_answers);
+  }
+}
+
 // Faults of every kind in a few records, mostly at the two ends of the
 // book where the text runs out or holds more than the records.
 std::string random_file(std::mt19937& random) {

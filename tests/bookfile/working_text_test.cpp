@@ -102,5 +102,25 @@ TEST(WorkingText, EditsAsOnAPlainText) {
   }
 }
 
+// Records in order counted together: each character of a group of eight
+// records, made one below or one above what its place allows, ends the
+// count at its record, wherever in the group and whatever group it is in.
+TEST(WorkingText, CountsRecordsInOrderUpToTheFirstThatIsNot) {
+  std::string records;
+  for (int n = 0; n < 20; ++n) records += "01234567\r\n";
+  EXPECT_EQ(WorkingText::count_in_order(records.data(), 20), 20u);
+  EXPECT_EQ(WorkingText::count_in_order(records.data(), 13), 13u);
+  EXPECT_EQ(WorkingText::count_in_order(records.data(), 0), 0u);
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    const char least = at % 10 < 8 ? '0' : at % 10 == 8 ? '\r' : '\n';
+    const char most = at % 10 < 8 ? '9' : least;
+    for (char wrong : {static_cast<char>(least - 1), static_cast<char>(most + 1)}) {
+      std::string text = records;
+      text[at] = wrong;
+      EXPECT_EQ(WorkingText::count_in_order(text.data(), 20), at / 10) << "character " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv
