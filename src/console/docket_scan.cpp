@@ -37,8 +37,11 @@ bool range_in_order(Console& console, long from, long to) {
 }
 
 long poll_dockets(Console& console, long first, long last) {
-  for (long n = first; n <= last; ++n)
+  for (long n = first; n <= last; ++n) {
+    n += console.idle_polls(last - n + 1);
+    if (n > last) break;
     if (console.key_poll() == kEsc) return n;
+  }
   return 0;
 }
 

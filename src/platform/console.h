@@ -63,19 +63,17 @@ class Console {
   // Makes up to `count` key polls in a row that find no key, each one the
   // test of key_poll(), and gives how many it made: it stops before the
   // first poll that may find a key, which the caller then makes with
-  // key_poll(). Nothing stuffed can arrive meanwhile, so only the
-  // terminal's flag is looked at again for each poll.
+  // key_poll(). A scan polls once for every docket this way.
   long idle_polls(long count) {
-    if (!type_ahead_.empty()) return 0;
     long n = 0;
-    // Four polls a round: one jump back for four looks at the flag.
+    // Four polls a round: one jump back for four looks at the word.
     for (; n + 4 <= count; n += 4) {
-      if (terminal_.input_may_wait()) return n;
-      if (terminal_.input_may_wait()) return n + 1;
-      if (terminal_.input_may_wait()) return n + 2;
-      if (terminal_.input_may_wait()) return n + 3;
+      if (!terminal_.nothing_waits()) return n;
+      if (!terminal_.nothing_waits()) return n + 1;
+      if (!terminal_.nothing_waits()) return n + 2;
+      if (!terminal_.nothing_waits()) return n + 3;
     }
-    while (n < count && !terminal_.input_may_wait()) ++n;
+    while (n < count && terminal_.nothing_waits()) ++n;
     return n;
   }
   int last_key() const { return last_key_; }
