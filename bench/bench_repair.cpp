@@ -135,7 +135,8 @@ class Baseline {
       return;
     }
     int out = ::open(copy_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0 || ::write(out, copied_.data(), copied_.size()) != static_cast<ssize_t>(copied_.size()))
+    if (out < 0 ||
+        ::write(out, copied_.data(), copied_.size()) != static_cast<ssize_t>(copied_.size()))
       std::abort();
     ::close(out);
   }
@@ -224,7 +225,8 @@ void repair(benchmark::State& state, const Case& c) {
 void baseline_beside_itself(benchmark::State& state, const Case& c) {
   set_up();
   Baseline other(c, "00004.txt");
-  turn_about(state, c, [&] { other.run(); }, [&] { other.clean(); });
+  turn_about(
+      state, c, [&] { other.run(); }, [&] { other.clean(); });
 }
 
 // The 32000 key polls of a test and nothing else, beside the baseline of a

@@ -42,7 +42,10 @@ std::string realistic_book() {
   book.reserve(kBookSize);
   for (int n = 1; n <= kRecordCount; ++n) {
     int roll = static_cast<int>(random() % 100);
-    long type = roll < 80 ? 1 + static_cast<long>(random() % 7) : roll < 86 ? 8 : roll < 88 ? 9 : -1;
+    long type = roll < 80   ? 1 + static_cast<long>(random() % 7)
+                : roll < 86 ? 8
+                : roll < 88 ? 9
+                            : -1;
     if (type < 0) {
       book += kEmptyRecord;
     } else {
@@ -189,10 +192,14 @@ void run_option(benchmark::State& run, const char* keys) {
       });
 }
 
-void BM_AnalyseSalesWholeBook(benchmark::State& run) { run_option<analyse_sales>(run, "\r\r\r\r\r\rx"); }
+void BM_AnalyseSalesWholeBook(benchmark::State& run) {
+  run_option<analyse_sales>(run, "\r\r\r\r\r\rx");
+}
 BENCHMARK(BM_AnalyseSalesWholeBook)->Unit(benchmark::kMicrosecond);
 
-void BM_ListStockWholeBook(benchmark::State& run) { run_option<list_stock>(run, "N\r\rNx"); }
+void BM_ListStockWholeBook(benchmark::State& run) {
+  run_option<list_stock>(run, "N\r\rNx");
+}
 BENCHMARK(BM_ListStockWholeBook)->Unit(benchmark::kMicrosecond);
 
 // The stock take's list of missing dockets over the whole book: the range

@@ -13,17 +13,19 @@ namespace qv {
 
 // Bit 8k stands for record k (0 to 7) of the eight; other bits are 0.
 struct EightRecords {
-  bool all_digits = false;  // the eight characters of every record are digits
+  bool all_digits = false;         // the eight characters of every record are digits
   std::uint64_t not_captured = 0;  // "00000000"
-  std::uint64_t prepaid = 0;  // its 4th character is "8"
-  std::uint64_t cleared = 0;  // it begins with "403"
+  std::uint64_t prepaid = 0;       // its 4th character is "8"
+  std::uint64_t cleared = 0;       // it begins with "403"
 };
 
 inline constexpr std::uint64_t kEachRecord = 0x0101010101010101u;
 
 // The number of records that a set of bits above stands for: the bytes,
 // each 0 or 1, summed into the top byte by one multiply.
-inline int records_in(std::uint64_t bits) { return static_cast<int>((bits * kEachRecord) >> 56); }
+inline int records_in(std::uint64_t bits) {
+  return static_cast<int>((bits * kEachRecord) >> 56);
+}
 
 #if defined(__SSE2__)
 // Whether the vector form below is built on this machine; without it the
@@ -35,13 +37,15 @@ inline EightRecords look_at_eight_records(const char* p) {
   const __m128i zero = _mm_set1_epi8('0');
   const __m128i nine = _mm_set1_epi8(9);
   const __m128i eight = _mm_set1_epi8('8');
-  const __m128i cleared_mark = _mm_setr_epi8('4', '0', '3', 0, 0, 0, 0, 0, '4', '0', '3', 0, 0, 0, 0, 0);
+  const __m128i cleared_mark =
+      _mm_setr_epi8('4', '0', '3', 0, 0, 0, 0, 0, '4', '0', '3', 0, 0, 0, 0, 0);
   std::uint64_t zeros = 0, eights = 0, marks = 0, digits = 0;
   for (int i = 0; i < 4; ++i) {
     // Two records, eight characters each, side by side.
     const char* at = p + 20 * i;
-    const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
-                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + 10)));
+    const __m128i v =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + 10)));
     const __m128i value = _mm_sub_epi8(v, zero);
     const int shift = 16 * i;
     auto mask = [&](__m128i m) {
@@ -67,7 +71,9 @@ inline EightRecords look_at_eight_records(const char* p) {
 }
 #else
 inline constexpr bool kEightRecordsAtOnce = false;
-inline EightRecords look_at_eight_records(const char*) { return {}; }
+inline EightRecords look_at_eight_records(const char*) {
+  return {};
+}
 #endif
 
 }  // namespace qv

@@ -188,16 +188,16 @@ bool scan_records(Console& console, WorkingText& text, Scan& scan) {
     Mended mended;
     while (n <= kRecordCount) {
       // Records in order need nothing: a run of them is passed at once.
-      n += static_cast<long>(text.finish_records_in_order(
-          static_cast<std::size_t>((n - 1) * kRecordSize),
-          static_cast<std::size_t>(kRecordCount - n + 1)));
+      n += static_cast<long>(
+          text.finish_records_in_order(static_cast<std::size_t>((n - 1) * kRecordSize),
+                                       static_cast<std::size_t>(kRecordCount - n + 1)));
       if (n > kRecordCount) break;
       // So are records that need no more than their leading junk deleted
       // and their line end put in, as long as no box follows.
       WorkingText::Repairs repairs;
       n += static_cast<long>(text.mend_junk_and_line_ends(
-          static_cast<std::size_t>((n - 1) * kRecordSize), static_cast<std::size_t>(kRecordCount - n + 1),
-          scan.non_stop, kJunkLimit, repairs));
+          static_cast<std::size_t>((n - 1) * kRecordSize),
+          static_cast<std::size_t>(kRecordCount - n + 1), scan.non_stop, kJunkLimit, repairs));
       scan.detected += repairs.line_ends;
       scan.repaired += repairs.junk + repairs.line_ends;
       if (n > kRecordCount) break;
@@ -256,7 +256,8 @@ struct Scanned {
   std::string_view text;
   std::size_t blanks;
   bool same_as(const std::string& now) const {
-    return readable && now.size() == text.size() + blanks && now.compare(0, text.size(), text) == 0 &&
+    return readable && now.size() == text.size() + blanks &&
+           now.compare(0, text.size(), text) == 0 &&
            now.find_first_not_of(' ', text.size()) == std::string::npos;
   }
 };
@@ -276,8 +277,8 @@ void use_copy(Console& console, const std::string& prefix, const Scanned& scanne
     return;
   }
   if (!scanned.same_as(now)) {
-    error_box(console, 5, "ERROR: " + book_file + " changed during the check.;" +
-                              "It must be checked again.");
+    error_box(console, 5,
+              "ERROR: " + book_file + " changed during the check.;" + "It must be checked again.");
     return;
   }
   std::string backup = prefix + five_digits(console.clock().seconds_since_midnight()) + ".txt";
@@ -295,18 +296,13 @@ void use_copy(Console& console, const std::string& prefix, const Scanned& scanne
     if (moved != kNothingMoved) files.sync_folder();
   }
   switch (moved) {
-    case kNothingMoved:
-      error_box(console, 5, "ERROR: Could not rename " + book_file);
-      break;
-    case kPutBack:
-      error_box(console, 5, "ERROR: Could not rename " + copy_file);
-      break;
+    case kNothingMoved: error_box(console, 5, "ERROR: Could not rename " + book_file); break;
+    case kPutBack: error_box(console, 5, "ERROR: Could not rename " + copy_file); break;
     case kLeftInBackup:
-      error_box(console, 5, "ERROR: Could not rename " + copy_file + ";The book is now in " + backup);
+      error_box(console, 5,
+                "ERROR: Could not rename " + copy_file + ";The book is now in " + backup);
       break;
-    case kDone:
-      message_box(console, "Repair complete.  Old file saved as " + backup);
-      break;
+    case kDone: message_box(console, "Repair complete.  Old file saved as " + backup); break;
   }
 }
 

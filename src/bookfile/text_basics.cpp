@@ -7,8 +7,12 @@ namespace qv {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Where the number begins: behind the leading blanks and an optional sign.
 std::size_t skip_to_digits(std::string_view text, bool& negative) {

@@ -44,7 +44,7 @@ inline EightDigits eight_digit_halves(const char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, sizeof word);
   word -= 0x3030303030303030u;
-  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;     // pairs: up to 99
+  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;    // pairs: up to 99
   word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;  // fours: up to 9999
   return {static_cast<unsigned>(word & 0xFFFF), static_cast<unsigned>(word >> 32)};
 }

@@ -287,7 +287,8 @@ void WorkingText::replace(std::size_t position, char ch) {
 std::string_view WorkingText::take() {
   // Never edited: the text itself, as long as the records (the fill makes
   // it at least that long).
-  if (done_ == nullptr && rest_.size() >= done_length_) return std::string_view(rest_).substr(0, done_length_);
+  if (done_ == nullptr && rest_.size() >= done_length_)
+    return std::string_view(rest_).substr(0, done_length_);
   edit();
   // After an early end the records not reached follow as they stand.
   std::size_t count = std::min(done_length_ - done_size_, rest_size());

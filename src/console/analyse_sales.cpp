@@ -30,16 +30,17 @@ constexpr int kPaperCutLines = 45;
 constexpr long long kAmountScale = 1000;
 
 const char* const kTypeLabels[kTypeCodes] = {
-    " Undefined          ", " Drycleaning        ", " Laundry            ",
-    " Curtains           ", " Mending            ", " Specials           ",
-    " Shoe repairs       ", " Suits              ", " Prepayments        ",
-    " Cancelled          "};
+    " Undefined          ", " Drycleaning        ", " Laundry            ", " Curtains           ",
+    " Mending            ", " Specials           ", " Shoe repairs       ", " Suits              ",
+    " Prepayments        ", " Cancelled          "};
 
 // Day codes are kept in hundredths, since a damaged field may hold a point
 // ("7.5" lies between day codes 7 and 8).
 constexpr long long kDayCodeScale = 100;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // What the analysis reads of a record: its day code, its type code (0 when
 // the 4th character is no digit or missing) and its amount.
@@ -96,7 +97,8 @@ struct DayMonth {
 };
 bool parse_date(const std::string& text, DayMonth& date) {
   double day = number_at_start(std::string_view(text).substr(0, 2));
-  double month = number_at_start(std::string_view(text).substr(text.size() < 2 ? 0 : text.size() - 2));
+  double month =
+      number_at_start(std::string_view(text).substr(text.size() < 2 ? 0 : text.size() - 2));
   if (month < 1 || month > 12 || day < 1 || day > 31) return false;
   date.day = static_cast<long>(day);
   date.month = static_cast<long>(month);
@@ -169,8 +171,8 @@ constexpr std::uint64_t kOneDocket = std::uint64_t{1} << 40;
 // sums, for odd and even dockets, so that two dockets of one type running
 // make no chain of adds to one place.
 template <bool kWraps>
-[[gnu::noinline]] void add_whole_records(const std::string& book, long first, long last, const DateFilter& dates,
-                       SalesTotals& totals) {
+[[gnu::noinline]] void add_whole_records(const std::string& book, long first, long last,
+                                         const DateFilter& dates, SalesTotals& totals) {
   std::uint64_t packed[2][kTypeCodes] = {};
   const char* record = book.data() + (first - 1) * kRecordSize;
   for (long n = first; n <= last; ++n, record += kRecordSize) {
@@ -196,8 +198,7 @@ template <bool kWraps>
 // them.
 void add_dockets(const std::string& book, long first, long last, const DateFilter& dates,
                  SalesTotals& totals) {
-  const long whole =
-      book.size() >= 8 ? static_cast<long>((book.size() - 8) / kRecordSize) + 1 : 0;
+  const long whole = book.size() >= 8 ? static_cast<long>((book.size() - 8) / kRecordSize) + 1 : 0;
   const long whole_last = std::min(last, whole);
   if (first <= whole_last) {
     if (dates.wraps())
@@ -213,8 +214,8 @@ std::string date_range_part(const DayMonth& date) {
   return right_aligned(static_cast<double>(date.day), 2) + " " + month_name(date.month);
 }
 
-void write_header(Console& console, const RunState& state, long from, long to, const DayMonth& dfrom,
-                  const DayMonth& dto) {
+void write_header(Console& console, const RunState& state, long from, long to,
+                  const DayMonth& dfrom, const DayMonth& dto) {
   QV_ROUTINE("SALESHEADER");
   console.line_out(" Sales analysis - printed " + date_text(console.clock().today()));
   console.line_out(" Dockets " + state.cPrefix + five_digits(from) + " to " + state.cPrefix +

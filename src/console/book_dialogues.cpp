@@ -27,10 +27,14 @@ const std::string kNoPrefix = "  ";
 // characters above 0x7E, which the old machines allowed).
 constexpr std::string_view kForbidden = "!\"#$%&'()*+,./:;<=>?@[\\]^`{|}~";
 
-bool is_forbidden(char c) { return kForbidden.find(c) != std::string_view::npos; }
+bool is_forbidden(char c) {
+  return kForbidden.find(c) != std::string_view::npos;
+}
 
 // Two characters once the blanks around them are gone: neither is a blank.
-bool two_characters(const std::string& prefix) { return trim_blanks(prefix).size() == 2; }
+bool two_characters(const std::string& prefix) {
+  return trim_blanks(prefix).size() == 2;
+}
 
 bool fit_to_create(const std::string& prefix) {
   if (!two_characters(prefix)) return false;
@@ -85,7 +89,8 @@ void create_book(Console& console, RunState& state, const std::string& saved) {
     state.book_file.clear();
     error_box(console, 10,
               "ERROR CREATING BOOK FILE.;" + right_aligned(static_cast<double>(count), 10) +
-                  " bytes written.;" + (gone ? "(Faulty file deleted.)" : "(Faulty file not deleted.)"));
+                  " bytes written.;" +
+                  (gone ? "(Faulty file deleted.)" : "(Faulty file not deleted.)"));
   } else {
     write_settings(console, prefix);
     message_box(console, "Book prefix " + prefix + " created.");

@@ -49,7 +49,9 @@ void mark(std::string& copy, long n, const char* day_code) {
   for (std::size_t i = 0; i < 3 && at + i < copy.size(); ++i) copy[at + i] = day_code[i];
 }
 
-void advance(StockTake& t) { t.list_row = FINDNEXTROW(t.console, t.list_row); }
+void advance(StockTake& t) {
+  t.list_row = FINDNEXTROW(t.console, t.list_row);
+}
 
 // The prompt row with the accepted number in the field's columns.
 std::string number_row(long n) {
@@ -72,8 +74,8 @@ void handle_docket(StockTake& t) {
   if (record.compare(0, 3, kClearedMark) == 0) {
     two_tones(console);
     const int choice = message_box(
-        console, "Docket number " + BURSTDATA(t.state.cPrefix, n, record).substr(0, 7) +
-                     " already cleared.",
+        console,
+        "Docket number " + BURSTDATA(t.state.cPrefix, n, record).substr(0, 7) + " already cleared.",
         {"Okay", "UNclear"});
     if (choice != 2) return;  // asked again on the same row
     mark(t.copy, n, "000");
@@ -159,8 +161,8 @@ bool another_pass(StockTake& t) {
   if (t.LCHECKING) return true;
   if (t.reported) return false;
   QV_ROUTINE("ABANDONTAKE");
-  const int choice = message_box(t.console, "Are you sure you want to abandon this stock take?",
-                                 {"No", "Yes"});
+  const int choice =
+      message_box(t.console, "Are you sure you want to abandon this stock take?", {"No", "Yes"});
   if (choice == 2) return false;
   t.LCHECKING = true;
   return true;

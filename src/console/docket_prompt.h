@@ -21,10 +21,10 @@ inline constexpr long kHighestDocket = 32000;
 int FINDNEXTROW(Console& console, int row);
 
 enum class DocketPrompt {
-  kExit,         // "E"/"e" in the first position, or Esc
-  kInvalid,      // a character that is not a digit (tone and box shown)
-  kAboveRange,   // a number above 32000 (tones and box shown)
-  kNumber,       // a docket number from 0 to 32000
+  kExit,        // "E"/"e" in the first position, or Esc
+  kInvalid,     // a character that is not a digit (tone and box shown)
+  kAboveRange,  // a number above 32000 (tones and box shown)
+  kNumber,      // a docket number from 0 to 32000
 };
 
 // Shows "Number(" + previous as five digits + ")? " at (row,0) in colour 0

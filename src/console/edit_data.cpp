@@ -24,10 +24,8 @@ namespace {
 constexpr long kMostCents = 99994;
 
 const char* const kCodeMenu[] = {
-    "1 = Drycleaning          2 = Laundry",
-    "3 = Curtains             4 = Mending",
-    "5 = Specials             6 = Shoes",
-    "7 = Suede                8 = Prepayment",
+    "1 = Drycleaning          2 = Laundry",      "3 = Curtains             4 = Mending",
+    "5 = Specials             6 = Shoes",        "7 = Suede                8 = Prepayment",
     "9 = Cancelled           -1 = Clear record",
 };
 
@@ -68,8 +66,9 @@ bool ask_date_and_printer(Console& console, RunState& state, CaptureDate& date) 
     return false;
   }
   date.day_code = BUILDDATA(date.day, date.month, 0, 0).substr(0, 3);
-  console.say(4, 0, "       Date:  " + right_aligned(static_cast<double>(date.day), 2) + " " +
-                        month_name(date.month));
+  console.say(4, 0,
+              "       Date:  " + right_aligned(static_cast<double>(date.day), 2) + " " +
+                  month_name(date.month));
 
   Form form(console);
   form.yes_no(5, 0, "Verify to printer? ", state.lPrint);
@@ -114,8 +113,9 @@ class Capture {
         continue;
       }
       if (nRec_ == 0) return;
-      console_.say(row_, 0,
-                   "Number(" + five_digits(nRec_) + ")?  " + right_aligned(static_cast<double>(nRec_), 6));
+      console_.say(
+          row_, 0,
+          "Number(" + five_digits(nRec_) + ")?  " + right_aligned(static_cast<double>(nRec_), 6));
       if (!pass()) return;
     }
   }
@@ -189,7 +189,8 @@ class Capture {
     console_.tone(600, 2);
     row_ = FINDNEXTROW(console_, row_);
     if (!ask_yes_no(console_, row_, "Do you wish to change data? ")) return false;
-    if (day_code != date_.day_code && ask_yes_no(console_, row_, "Do you wish to change date as well? "))
+    if (day_code != date_.day_code &&
+        ask_yes_no(console_, row_, "Do you wish to change date as well? "))
       day_code = date_.day_code;
     return true;
   }

@@ -20,7 +20,8 @@ void show_record(Console& console, const RunState& state, long docket) {
   const std::string record = READRECORD(console.files(), state.book_file, docket);
   if (record == kEmptyRecord) {
     console.tone(1000, 5);
-    message_box(console, "Record:" + right_aligned(static_cast<double>(docket), 5) + " - not captured.");
+    message_box(console,
+                "Record:" + right_aligned(static_cast<double>(docket), 5) + " - not captured.");
     return;
   }
   // A record that could not be read whole is shown too, as the line the

@@ -21,12 +21,16 @@ namespace {
 
 constexpr int kPaperCutLines = 10;
 
-bool is_prepaid(std::string_view record) { return record.size() > 3 && record[3] == '8'; }
+bool is_prepaid(std::string_view record) {
+  return record.size() > 3 && record[3] == '8';
+}
 
 // Never captured (the record reads as the number 0, which an empty record
 // beyond a short book and one that begins with a letter do as well), or
 // captured as a prepayment.
-bool is_stock(std::string_view record) { return zero_at_start(record) || is_prepaid(record); }
+bool is_stock(std::string_view record) {
+  return zero_at_start(record) || is_prepaid(record);
+}
 
 // Dockets first..last counted as stock and as prepaid, as is_stock() and
 // is_prepaid() see them: eight records at a time where the machine can, a

@@ -33,9 +33,8 @@ std::string read_settings(Console& console, const std::string& name) {
 
 void draw_menu(Console& console, const RunState& state) {
   static const char* const kOptions[] = {
-      "1 = Initialise/check file", "2 = Set prefix",    "3 = Edit data",
-      "4 = Examine record",        "5 = Analyse sales", "6 = List stock",
-      "7 = Check stock",           "8 = Exit",
+      "1 = Initialise/check file", "2 = Set prefix", "3 = Edit data",   "4 = Examine record",
+      "5 = Analyse sales",         "6 = List stock", "7 = Check stock", "8 = Exit",
   };
   console.set_colour(kWhiteOnBlue);
   console.screen().clear();

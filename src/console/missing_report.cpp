@@ -29,8 +29,8 @@ const char* const kClosingRule =
 // so that the page total is found by the very scan that writes them.
 class ReportWriter {
  public:
-  ReportWriter(Console* console, const std::string& prefix, const ReportRanges& ranges,
-               long count, const std::string& header, long pages)
+  ReportWriter(Console* console, const std::string& prefix, const ReportRanges& ranges, long count,
+               const std::string& header, long pages)
       : console_(console), prefix_(prefix), ranges_(ranges), count_(count), pages_(pages) {
     header_ = header.substr(0, kHeaderWidth);
     header_.resize(kHeaderWidth, ' ');
@@ -70,7 +70,9 @@ class ReportWriter {
   long headers() const { return headers_; }
 
  private:
-  std::string span(long from, long to) const { return prefix_ + five_digits(from) + "-" + five_digits(to); }
+  std::string span(long from, long to) const {
+    return prefix_ + five_digits(from) + "-" + five_digits(to);
+  }
 
   Console* console_;
   const std::string& prefix_;

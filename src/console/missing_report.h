@@ -32,7 +32,9 @@ struct ReportRanges {
 };
 
 // A missing docket that is an uncollected prepayment.
-inline bool is_prepaid(std::string_view record) { return record.size() >= 4 && record[3] == '8'; }
+inline bool is_prepaid(std::string_view record) {
+  return record.size() >= 4 && record[3] == '8';
+}
 
 inline constexpr const char* kClearedMark = "403";
 

@@ -29,7 +29,9 @@ constexpr long kShortList = 15;
 // Row 6 is cleared up to here, beyond the list area.
 constexpr int kRowClearRight = 62;
 
-bool ended_with_esc(Console& console) { return console.last_key() == kEsc; }
+bool ended_with_esc(Console& console) {
+  return console.last_key() == kEsc;
+}
 
 // Range 1. A to-number below the from-number (also the 0 that PgUp, PgDn or
 // Ctrl+W leave from the first field) would make the scan run past the range,
@@ -190,9 +192,9 @@ void summary(Console& console, const ReportRanges& r, int& list_row, long missin
     }
   }
   list_row = FINDNEXTROW(console, list_row);
-  console.say(list_row, 0,
-              right_aligned(static_cast<double>(missing), 5) +
-                  " missing dockets in selected range(s).");
+  console.say(
+      list_row, 0,
+      right_aligned(static_cast<double>(missing), 5) + " missing dockets in selected range(s).");
 }
 
 }  // namespace

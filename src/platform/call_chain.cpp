@@ -12,7 +12,9 @@ std::vector<CallFrame> CallChain::frames() {
   return {stack().rbegin(), stack().rend()};
 }
 
-void CallChain::push(const char* name, int line) { stack().push_back({name, line}); }
+void CallChain::push(const char* name, int line) {
+  stack().push_back({name, line});
+}
 
 void CallChain::pop() {
   if (!stack().empty()) stack().pop_back();

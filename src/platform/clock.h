@@ -22,7 +22,10 @@ class FixedClock : public Clock {
   FixedClock(Date date, long seconds) : date_(date), seconds_(seconds) {}
   Date today() override { return date_; }
   long seconds_since_midnight() override { return seconds_; }
-  void set(Date date, long seconds) { date_ = date; seconds_ = seconds; }
+  void set(Date date, long seconds) {
+    date_ = date;
+    seconds_ = seconds;
+  }
 
  private:
   Date date_;

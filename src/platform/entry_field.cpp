@@ -6,9 +6,15 @@ namespace qv {
 
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::vector<int> editable_positions(std::string_view picture) {
   std::vector<int> out;
@@ -19,21 +25,19 @@ std::vector<int> editable_positions(std::string_view picture) {
 
 }  // namespace
 
-bool picture_editable(char pic) { return pic == '9' || pic == '!' || pic == 'X' || pic == 'Y'; }
+bool picture_editable(char pic) {
+  return pic == '9' || pic == '!' || pic == 'X' || pic == 'Y';
+}
 
 char picture_accepts(char pic, FieldKind kind, char ch) {
   switch (pic) {
     case '9':
       if (is_digit(ch)) return ch;
       return (kind == FieldKind::kNumber && (ch == '+' || ch == '-')) ? ch : 0;
-    case '!':
-      return upper(ch);
-    case 'X':
-      return ch;
-    case 'Y':
-      return (upper(ch) == 'Y' || upper(ch) == 'N') ? upper(ch) : 0;
-    default:
-      return 0;
+    case '!': return upper(ch);
+    case 'X': return ch;
+    case 'Y': return (upper(ch) == 'Y' || upper(ch) == 'N') ? upper(ch) : 0;
+    default: return 0;
   }
 }
 
@@ -90,8 +94,8 @@ int FieldBuffer::cursor() const {
 
 FieldBuffer::Typed FieldBuffer::type(char ch, bool insert) {
   if (k_ >= count()) return Typed::kRefused;  // the field is full
-  char c = picture_accepts(picture_[static_cast<std::size_t>(editable_[static_cast<std::size_t>(k_)])],
-                           kind_, ch);
+  char c = picture_accepts(
+      picture_[static_cast<std::size_t>(editable_[static_cast<std::size_t>(k_)])], kind_, ch);
   if (c == 0) return Typed::kRefused;
   if (clear_pending_) {
     for (int k = 0; k < count(); ++k) at(k) = ' ';

@@ -52,7 +52,9 @@ class FieldBuffer {
 
  private:
   int count() const { return static_cast<int>(editable_.size()); }
-  char& at(int k) { return text_[static_cast<std::size_t>(editable_[static_cast<std::size_t>(k)])]; }
+  char& at(int k) {
+    return text_[static_cast<std::size_t>(editable_[static_cast<std::size_t>(k)])];
+  }
   void delete_at(int k);
   // Any key but Ins that comes first means the operator edits what is shown.
   void keep_shown() { clear_pending_ = false; }

@@ -59,7 +59,9 @@ bool usable_name(std::string_view name) {
   return !name.empty() && name.find('\0') == std::string_view::npos;
 }
 
-bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool has_wildcard(std::string_view s) {
+  return s.find_first_of("*?") != std::string_view::npos;
+}
 
 bool is_regular(const std::string& name) {
   struct stat st {};

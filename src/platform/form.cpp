@@ -24,15 +24,11 @@ void put_back(FieldSpec& field, const FieldValue& value) {
 // Stores what the field shows into its variable.
 void store(FieldSpec& field, const std::string& text) {
   switch (field.kind) {
-    case FieldKind::kText:
-      *std::get<std::string*>(field.value) = text;
-      break;
+    case FieldKind::kText: *std::get<std::string*>(field.value) = text; break;
     case FieldKind::kNumber:
       *std::get<long*>(field.value) = number_value(text, field.picture);
       break;
-    case FieldKind::kYesNo:
-      *std::get<bool*>(field.value) = !text.empty() && text[0] == 'Y';
-      break;
+    case FieldKind::kYesNo: *std::get<bool*>(field.value) = !text.empty() && text[0] == 'Y'; break;
   }
 }
 
@@ -58,12 +54,9 @@ FieldRef& FieldRef::valid(std::function<bool()> test) {
 
 std::string field_display(const FieldSpec& field) {
   switch (field.kind) {
-    case FieldKind::kNumber:
-      return number_text(*std::get<long*>(field.value), field.picture);
-    case FieldKind::kYesNo:
-      return *std::get<bool*>(field.value) ? "Y" : "N";
-    case FieldKind::kText:
-      break;
+    case FieldKind::kNumber: return number_text(*std::get<long*>(field.value), field.picture);
+    case FieldKind::kYesNo: return *std::get<bool*>(field.value) ? "Y" : "N";
+    case FieldKind::kText: break;
   }
   return fitted_text(*std::get<std::string*>(field.value), field.picture);
 }
@@ -174,9 +167,7 @@ Form::Leave Form::edit(FieldSpec& field, bool first, bool last) {
         if (last) continue;
         move = Move::kNext;
         break;
-      case kEnter:
-        move = Move::kNext;
-        break;
+      case kEnter: move = Move::kNext; break;
       case kUp:
       case kShiftTab:
         if (first) continue;
@@ -184,33 +175,15 @@ Form::Leave Form::edit(FieldSpec& field, bool first, bool last) {
         break;
       case kPgUp:
       case kPgDn:
-      case kCtrlW:
-        move = Move::kEnd;
-        break;
-      case kLeft:
-        buffer.left();
-        continue;
-      case kRight:
-        buffer.right();
-        continue;
-      case kHome:
-        buffer.home();
-        continue;
-      case kEnd:
-        buffer.end();
-        continue;
-      case kBackspace:
-        buffer.backspace();
-        continue;
-      case kDel:
-        buffer.del();
-        continue;
-      case kIns:
-        set_insert(!insert_);
-        continue;
-      case kCtrlU:
-        buffer.reset(entry_text);
-        continue;
+      case kCtrlW: move = Move::kEnd; break;
+      case kLeft: buffer.left(); continue;
+      case kRight: buffer.right(); continue;
+      case kHome: buffer.home(); continue;
+      case kEnd: buffer.end(); continue;
+      case kBackspace: buffer.backspace(); continue;
+      case kDel: buffer.del(); continue;
+      case kIns: set_insert(!insert_); continue;
+      case kCtrlU: buffer.reset(entry_text); continue;
       default:
         if (!is_char_key(key)) continue;
         // Without confirm mode, typing the last position leaves as Enter does.

@@ -64,8 +64,7 @@ class Form {
   // An empty prompt puts the field at (row,col) itself.
   FieldRef text(int row, int col, std::string_view prompt, std::string& value,
                 std::string_view picture);
-  FieldRef number(int row, int col, std::string_view prompt, long& value,
-                  std::string_view picture);
+  FieldRef number(int row, int col, std::string_view prompt, long& value, std::string_view picture);
   FieldRef yes_no(int row, int col, std::string_view prompt, bool& value);
 
   // Edits the fields in order until the form ends; the last key tells how

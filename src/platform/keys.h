@@ -29,9 +29,13 @@ enum Key : int {
 };
 
 // Alt+C and Ctrl+Break end the program at any key read.
-inline bool is_cancel_key(int key) { return key == kAltC || key == kCtrlBreak; }
+inline bool is_cancel_key(int key) {
+  return key == kAltC || key == kCtrlBreak;
+}
 
 // A key that types a character into a field.
-inline bool is_char_key(int key) { return key >= 32 && key <= 255; }
+inline bool is_char_key(int key) {
+  return key >= 32 && key <= 255;
+}
 
 }  // namespace qv

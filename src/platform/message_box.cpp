@@ -21,7 +21,9 @@ std::vector<std::string> split_lines(std::string_view text) {
   return lines;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 constexpr int kButtonGap = 2;  // blanks between two buttons
 

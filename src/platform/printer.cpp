@@ -76,7 +76,8 @@ void Printer::send(std::string_view bytes) {
   // A target whose reader has gone (a pipe to a spooler) must not end the
   // program with SIGPIPE, so the signal is ignored for the write alone; the
   // print utility and every other child keep the default.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &old);

@@ -12,7 +12,9 @@ constexpr std::uint8_t kFrameBottomLeft = 0xC8;
 constexpr std::uint8_t kFrameHorizontal = 0xCD;
 constexpr std::uint8_t kFrameVertical = 0xBA;
 
-bool on_screen(int row, int col) { return row >= 0 && row < kRows && col >= 0 && col < kCols; }
+bool on_screen(int row, int col) {
+  return row >= 0 && row < kRows && col >= 0 && col < kCols;
+}
 }  // namespace
 
 Screen::Screen() : cells_(kRows * kCols) {}
@@ -101,7 +103,9 @@ void Screen::frame(int top, int left, int bottom, int right) {
   move_cursor(top + 1, left + 1);
 }
 
-void Screen::scroll_screen() { scroll_rect(0, 0, kLastRow, kLastCol, 1); }
+void Screen::scroll_screen() {
+  scroll_rect(0, 0, kLastRow, kLastCol, 1);
+}
 
 void Screen::new_line() {
   col_ = 0;

@@ -16,12 +16,12 @@ inline constexpr int kLastCol = kCols - 1;
 // Colours 0 to 4 are the colour set "W/B,GR+/R,B,W+/B,W+/BG"; the message box
 // adds bright white on red.
 enum Colour : std::uint8_t {
-  kWhiteOnBlue = 0,         // W/B
-  kYellowOnRed = 1,         // GR+/R
-  kBlueOnBlack = 2,         // B
-  kBrightWhiteOnBlue = 3,   // W+/B
-  kBrightWhiteOnCyan = 4,   // W+/BG
-  kBrightWhiteOnRed = 5,    // message boxes
+  kWhiteOnBlue = 0,        // W/B
+  kYellowOnRed = 1,        // GR+/R
+  kBlueOnBlack = 2,        // B
+  kBrightWhiteOnBlue = 3,  // W+/B
+  kBrightWhiteOnCyan = 4,  // W+/BG
+  kBrightWhiteOnRed = 5,   // message boxes
 };
 inline constexpr int kColourCount = 6;
 
@@ -51,7 +51,10 @@ class Screen {
   int cursor_col() const { return col_; }
   void move_cursor(int row, int col);
   CursorShape cursor_shape() const { return shape_; }
-  void set_cursor_shape(CursorShape shape) { shape_ = shape; touch(); }
+  void set_cursor_shape(CursorShape shape) {
+    shape_ = shape;
+    touch();
+  }
 
   // Blanks in the current colour, cursor to (0,0).
   void clear();

@@ -2,7 +2,9 @@
 
 namespace qv {
 
-ScriptTerminal::ScriptTerminal() { script_changed(); }
+ScriptTerminal::ScriptTerminal() {
+  script_changed();
+}
 
 void ScriptTerminal::script_changed() {
   set_input_may_wait(!script_.empty() && script_.front().at_poll);
@@ -31,7 +33,9 @@ void ScriptTerminal::discard_typed_ahead() {
   script_changed();
 }
 
-void ScriptTerminal::show(const Screen& screen) { shown = screen; }
+void ScriptTerminal::show(const Screen& screen) {
+  shown = screen;
+}
 
 int ScriptTerminal::read_key(bool wait) {
   if (!wait) {

@@ -55,7 +55,8 @@ void Shell::run(const std::string& command_line) {
   const int terminal = foreground_terminal();
   const pid_t own_group = ::getpgrp();
 
-  struct sigaction ignore {}, old_int {}, old_quit {};
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGINT, &ignore, &old_int);

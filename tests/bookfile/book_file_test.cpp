@@ -174,7 +174,10 @@ TEST_F(BookFileTest, BookBytesAsTheyStand) {
   ASSERT_TRUE(std::filesystem::create_directory("AB00001.txt"));
   EXPECT_FALSE(read_book_bytes(files, "AB00001.txt", 1000).has_value()) << "a folder";
   std::filesystem::remove("AB00001.txt");
-  const std::string zeros("00\0" "00000\r\n\0", 11);
+  const std::string zeros(
+      "00\0"
+      "00000\r\n\0",
+      11);
   std::string longer;
   for (int k = 0; k < 120000; ++k) longer += zeros;  // 1320000 bytes
   write_file("AB00001.txt", longer);

@@ -14,7 +14,8 @@ TEST(EightRecords, AnswerAsEachRecordAloneWould) {
   if (!kEightRecordsAtOnce) GTEST_SKIP() << "no vector form on this machine";
   std::mt19937 random(88);
   const std::string characters = std::string("00000034889/:a .") + '\0' + "\xB0\xFF";
-  const char* const whole[] = {"00000000", "40380120", "40300000", "35880120", "00080000", "12345678"};
+  const char* const whole[] = {"00000000", "40380120", "40300000",
+                               "35880120", "00080000", "12345678"};
   for (int i = 0; i < 200000; ++i) {
     std::string text(80, '\n');
     for (int k = 0; k < 8; ++k) {
@@ -35,7 +36,8 @@ TEST(EightRecords, AnswerAsEachRecordAloneWould) {
       ASSERT_EQ((r.cleared & bit) != 0, record.compare(0, 3, "403") == 0) << text;
     }
     ASSERT_EQ(r.all_digits, all_digits) << text;
-    ASSERT_EQ(records_in(r.not_captured | r.prepaid), __builtin_popcountll(r.not_captured | r.prepaid));
+    ASSERT_EQ(records_in(r.not_captured | r.prepaid),
+              __builtin_popcountll(r.not_captured | r.prepaid));
   }
 }
 

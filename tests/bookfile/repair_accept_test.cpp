@@ -69,7 +69,8 @@ class LoggingFiles : public Files {
 
  private:
   std::unique_ptr<File> wrap(std::unique_ptr<File> file, std::string_view name) {
-    return file ? std::make_unique<LoggingFile>(std::move(file), *this, std::string(name)) : nullptr;
+    return file ? std::make_unique<LoggingFile>(std::move(file), *this, std::string(name))
+                : nullptr;
   }
 };
 
@@ -168,7 +169,8 @@ class RepairSignals : public testing::RepairFixture, public ::testing::WithParam
 TEST_P(RepairSignals, SignalBetweenTheRenamesWaitsForTheSecond) {
   const int sig = GetParam();
   set_files(std::make_unique<SignalAfterFirstRename>(sig));
-  struct sigaction action {}, previous {};
+  struct sigaction action {
+  }, previous{};
   action.sa_handler = note_book;
   sigemptyset(&action.sa_mask);
   ::sigaction(sig, &action, &previous);

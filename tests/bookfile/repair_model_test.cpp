@@ -60,7 +60,8 @@ TEST_F(RepairModel, CraftedBooks) {
   const std::string head = book.substr(0, 319990);  // records 1 to 31999
   const Crafted cases[] = {
       {"a book in order", book, ""},
-      {"9999 characters of junk before record 2", spliced(book, {{2, junk(9999) + record(2) + "\r\n"}}), ""},
+      {"9999 characters of junk before record 2",
+       spliced(book, {{2, junk(9999) + record(2) + "\r\n"}}), ""},
       {"10000 before record 2", spliced(book, {{2, junk(10000) + record(2) + "\r\n"}}), ""},
       {"10001 before record 2", spliced(book, {{2, junk(10001) + record(2) + "\r\n"}}), ""},
       {"10001 before the first record", junk(10001) + book, ""},
@@ -76,7 +77,11 @@ TEST_F(RepairModel, CraftedBooks) {
       {"nine digits near the end", spliced(book, {{31999, "000319999\r\n"}}), ""},
       {"the last records missing", book.substr(0, 319900), "R"},
       {"the last records all junk", head.substr(0, 319900) + junk(100), "R"},
-      {"a zero byte in record 31995", spliced(book, {{31995, std::string("0003\0" "1995\r\n", 10)}}), ""},
+      {"a zero byte in record 31995",
+       spliced(book, {{31995, std::string("0003\0"
+                                          "1995\r\n",
+                                          10)}}),
+       ""},
       {"letters in the first record", spliced(book, {{1, "X0X00001\r\n"}}), ""},
       {"seven digits in the first record", spliced(book, {{1, "0000001\r\n"}}), ""},
       {"and a letter after the last", spliced(book, {{1, "0000001\r\n"}}) + "X", ""},
@@ -112,8 +117,8 @@ TEST_F(RepairModel, RunsOfOneShape) {
        [](long n) { return n % 37 ? "X" + record(n) : "X" + record(n) + "\r\n"; }, "R"},
       {"a letter before each, none before every 37th",
        [](long n) { return n % 37 ? "X" + record(n) : record(n); }, "R"},
-      {"a letter before each, the line-end alerts answered",
-       [](long n) { return "X" + record(n); }, ""},
+      {"a letter before each, the line-end alerts answered", [](long n) { return "X" + record(n); },
+       ""},
       {"two before each", [](long n) { return "\rX" + record(n); }, "R"},
       {"two before each, CR LF before every 37th",
        [](long n) { return (n % 37 ? "\rX" : "\r\n") + record(n); }, "R"},
@@ -138,12 +143,9 @@ std::string random_file(std::mt19937& random) {
   static const std::string alphabet = "0123456789012345\r\n\r\nXX ";
   auto pick_record = [&]() -> long {
     switch (random() % 3) {
-      case 0:
-        return 1 + static_cast<long>(random() % 4);
-      case 1:
-        return kRecordCount - static_cast<long>(random() % 14);
-      default:
-        return 1 + static_cast<long>(random() % kRecordCount);
+      case 0: return 1 + static_cast<long>(random() % 4);
+      case 1: return kRecordCount - static_cast<long>(random() % 14);
+      default: return 1 + static_cast<long>(random() % kRecordCount);
     }
   };
   std::vector<Splice> splices;
@@ -160,27 +162,23 @@ std::string random_file(std::mt19937& random) {
         case 0:
           if (i < text.size()) text.erase(i, 1);
           break;
-        case 1:
-          text.insert(i, 1, ch);
-          break;
+        case 1: text.insert(i, 1, ch); break;
         default:
           if (i < text.size()) text[i] = ch;
       }
     }
     splices.push_back({n, text});
   }
-  std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.n < b.n; });
+  std::sort(splices.begin(), splices.end(),
+            [](const Splice& a, const Splice& b) { return a.n < b.n; });
   std::string file = spliced(sound_book(), splices);
   switch (random() % 4) {
-    case 0:
-      file.resize(file.size() - random() % 60);
-      break;
+    case 0: file.resize(file.size() - random() % 60); break;
     case 1:
       for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k)
         file += alphabet[random() % alphabet.size()];
       break;
-    default:
-      break;
+    default: break;
   }
   return file;
 }

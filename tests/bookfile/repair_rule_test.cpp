@@ -37,7 +37,8 @@ struct BookBuilder {
   std::vector<std::string> texts = std::vector<std::string>(kRecordCount + 1);
   std::vector<Want> want = std::vector<Want>(kRecordCount + 1, Want::kDocket);
   BookBuilder() {
-    for (long n = 1; n <= kRecordCount; ++n) texts[static_cast<std::size_t>(n)] = record(n) + "\r\n";
+    for (long n = 1; n <= kRecordCount; ++n)
+      texts[static_cast<std::size_t>(n)] = record(n) + "\r\n";
   }
   void damage(long n, std::string text) {
     texts[static_cast<std::size_t>(n)] = std::move(text);
@@ -115,7 +116,9 @@ std::vector<DamagedBook> crafted_books() {
   }
   {
     BookBuilder b;
-    b.damage(100, std::string("0000\0" "100\r\n", 10));
+    b.damage(100, std::string("0000\0"
+                              "100\r\n",
+                              10));
     b.damage(200, std::string(5, '\0') + record(200) + "\r\n");
     books.push_back(b.build("zero bytes", true));
   }
@@ -168,14 +171,9 @@ DamagedBook random_book(std::mt19937& random, int round) {
   }
   std::size_t length = std::string::npos;
   switch (random() % 4) {
-    case 0:
-      length = 320000 - random() % 25000;
-      break;
-    case 1:
-      b.texts[kRecordCount] += std::string(1 + random() % 30, non_digit(random));
-      break;
-    default:
-      break;
+    case 0: length = 320000 - random() % 25000; break;
+    case 1: b.texts[kRecordCount] += std::string(1 + random() % 30, non_digit(random)); break;
+    default: break;
   }
   return b.build("round " + std::to_string(round), true, length);
 }
@@ -216,14 +214,9 @@ class RepairRule : public testing::RepairFixture {
     for (long n = 1; n <= kRecordCount; ++n) {
       std::string got = now.substr(static_cast<std::size_t>(n - 1) * 10, 8);
       switch (book.want[static_cast<std::size_t>(n)]) {
-        case Want::kDocket:
-          ASSERT_EQ(got, record(n)) << "record " << n;
-          break;
-        case Want::kEmpty:
-          ASSERT_EQ(got, kEmptyRecord) << "record " << n << " invented";
-          break;
-        case Want::kDigits:
-          break;
+        case Want::kDocket: ASSERT_EQ(got, record(n)) << "record " << n; break;
+        case Want::kEmpty: ASSERT_EQ(got, kEmptyRecord) << "record " << n << " invented"; break;
+        case Want::kDigits: break;
       }
     }
   }

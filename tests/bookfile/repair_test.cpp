@@ -95,7 +95,9 @@ TEST_F(RepairTest, RecordFaults) {
       // A zero byte is a bad digit like any other, and the dockets behind
       // it stay.
       {"zero byte",
-       {{31999, std::string("000\0" "1999\r\n", 10)}},
+       {{31999, std::string("000\0"
+                            "1999\r\n",
+                            10)}},
        {{31999, "00011999\r\n"}},
        1,
        1,
@@ -215,7 +217,11 @@ TEST_F(RepairTest, EscAtAKeyPollEndsTheScan) {
   term.ahead({kEsc});
   auto result = repair();
   EXPECT_FALSE(result.script_ended);
-  EXPECT_EQ(text_at(20, 21, 14), "\xBA" "abcdefghijkl" "\xBA") << "the frame's inside is not cleared";
+  EXPECT_EQ(text_at(20, 21, 14),
+            "\xBA"
+            "abcdefghijkl"
+            "\xBA")
+      << "the frame's inside is not cleared";
   EXPECT_TRUE(box_log.boxes.empty());
   EXPECT_FALSE(file_exists("AB00002.txt"));
   EXPECT_EQ(read_file("AB00001.txt"), "");
@@ -366,7 +372,8 @@ TEST_F(RepairTest, CopyThatCannotBeCreated) {
     std::function<void()> lay_out;
   } cases[] = {
       {"a folder", [] { ASSERT_EQ(::mkdir("AB00002.txt", 0777), 0); }},
-      {"a link to a file", [this] {
+      {"a link to a file",
+       [this] {
          write_file("elsewhere/kept", "kept");
          ASSERT_EQ(::symlink("elsewhere/kept", "AB00002.txt"), 0);
        }},
@@ -404,15 +411,15 @@ TEST_F(RepairTest, JunkBeyondWhatTheScanDeletes) {
   auto result = repair();
   EXPECT_FALSE(result.script_ended);
   EXPECT_TRUE(term.script_done());
-  EXPECT_EQ(box_heads(), (std::vector<std::string>{"Docket number:    1 was corrupted.",
-                                                   "Docket number:    2 was corrupted.",
-                                                   "Docket number:    3 was corrupted.",
-                                                   "Corruption repaired in record     4",
-                                                   " 32003 detected."}));
+  EXPECT_EQ(box_heads(),
+            (std::vector<std::string>{"Docket number:    1 was corrupted.",
+                                      "Docket number:    2 was corrupted.",
+                                      "Docket number:    3 was corrupted.",
+                                      "Corruption repaired in record     4", " 32003 detected."}));
   // Records 1 to 3: junk, seven bad digits and the line end, two faults
   // each; record 4: junk and the line end; the rest: the line end.
-  EXPECT_EQ(box_log.boxes.back().text, summary(3 * 2 + 1 + 31996, 3 * 9 + 2 + 31996,
-                                                 testing::kStillFaulty));
+  EXPECT_EQ(box_log.boxes.back().text,
+            summary(3 * 2 + 1 + 31996, 3 * 9 + 2 + 31996, testing::kStillFaulty));
   std::string copy = read_file("AB00002.txt");
   ASSERT_EQ(copy.size(), 320000u);
   EXPECT_EQ(copy.substr(0, 10), "X1111111\r\n");

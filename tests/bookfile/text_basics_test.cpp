@@ -105,9 +105,9 @@ TEST(ScaledNumber, ReadsAsTheRuleSays) {
     long long value;
   };
   const Case cases[] = {
-      {"012", 0, 12},       {" 999", 0, 999},     {"12a", 0, 12},    {"****", 0, 0},
-      {"", 3, 0},           {"12.5", 3, 12500},   {"-7", 3, -7000},  {"+.5", 2, 50},
-      {"\t\r\n8", 1, 80},   {"1.2.3", 2, 120},    {"- 5", 2, 0},     {".125", 2, 12},
+      {"012", 0, 12},       {" 999", 0, 999},   {"12a", 0, 12},   {"****", 0, 0},
+      {"", 3, 0},           {"12.5", 3, 12500}, {"-7", 3, -7000}, {"+.5", 2, 50},
+      {"\t\r\n8", 1, 80},   {"1.2.3", 2, 120},  {"- 5", 2, 0},    {".125", 2, 12},
       {"9999", 3, 9999000}, {"-.999", 3, -999},
   };
   for (const Case& c : cases)
@@ -129,7 +129,8 @@ TEST(ZeroAtStart, RecordsAreZeroAsBefore) {
     for (char& c : record) c = kTricky[random() % kTricky.size()];
     ASSERT_EQ(zero_at_start(record), number_at_start(record) == 0) << "bytes " << shown(record);
   }
-  for (std::string base : {"00000000", "0000.000", "  -0.00a", "03221255", "-0000001", "+.000000"}) {
+  for (std::string base :
+       {"00000000", "0000.000", "  -0.00a", "03221255", "-0000001", "+.000000"}) {
     for (std::size_t pos = 0; pos < base.size(); ++pos) {
       std::string record = base;
       for (int b = 0; b < 256; ++b) {

@@ -52,7 +52,8 @@ TEST(WorkingText, EditsAsOnAPlainText) {
       // of the eight deleted or replaced from the second on, a "1" inserted
       // at the eighth, then the line end at the ninth.
       auto same = [&] {
-        for (std::size_t q = 1; q <= 14; ++q) ASSERT_EQ(text.at(q), plain.at(q)) << trail << " at " << q;
+        for (std::size_t q = 1; q <= 14; ++q)
+          ASSERT_EQ(text.at(q), plain.at(q)) << trail << " at " << q;
         ASSERT_EQ(text.chars(8) != nullptr, plain.has(8)) << trail;
         if (text.chars(8)) {
           ASSERT_EQ(std::string(text.chars(8), 8), plain.first(8)) << trail;
@@ -91,9 +92,7 @@ TEST(WorkingText, EditsAsOnAPlainText) {
           text.end_record(n * 10);
           trail += " crlf9 end";
           break;
-        default:
-          text.end_record(n * 10);
-          trail += " end";
+        default: text.end_record(n * 10); trail += " end";
       }
     }
     ASSERT_EQ(text.book_left(), plain.book_left()) << trail;

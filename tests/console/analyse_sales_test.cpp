@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/menu.h"
+#include "listing_test.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
-#include "listing_test.h"
 
 namespace qv::testing {
 namespace {
@@ -20,7 +20,9 @@ constexpr const char* kPrintedSummary = "\r\r\r\rNY";
 
 class AnalyseSales : public ListingTest {
  protected:
-  RunResult analyse() { return run([&] { analyse_sales(console(), state); }); }
+  RunResult analyse() {
+    return run([&] { analyse_sales(console(), state); });
+  }
 };
 
 // A record of type code 1 whose amount field equals its day code, so that
@@ -57,26 +59,19 @@ TEST_F(AnalyseSales, UntouchedFormSumsEveryCapturedDocketOnTheScreen) {
   EXPECT_EQ(form.text(7, 0, 21), "Output to printer?  N");
 
   const std::vector<std::string> expected = {
-      " Type                 Qty        Sales",
-      " ----                 ---        -----",
-      " Drycleaning            2        37.50",
-      " Laundry                1         7.50",
-      " Curtains               0         0.00",
-      " Mending                0         0.00",
-      " Specials               0         0.00",
-      " Shoe repairs           0         0.00",
-      " Suits                  0         0.00",
-      " Prepayments            1        50.00",
-      " Cancelled              1       999.90",
-      " ------             -----  -----------",
-      " Totals                 5      1094.90",
-      " ------             -----  -----------",
+      " Type                 Qty        Sales", " ----                 ---        -----",
+      " Drycleaning            2        37.50", " Laundry                1         7.50",
+      " Curtains               0         0.00", " Mending                0         0.00",
+      " Specials               0         0.00", " Shoe repairs           0         0.00",
+      " Suits                  0         0.00", " Prepayments            1        50.00",
+      " Cancelled              1       999.90", " ------             -----  -----------",
+      " Totals                 5      1094.90", " ------             -----  -----------",
       "Press any key to continue...",
   };
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(row(9 + static_cast<int>(i)), expected[i]) << "row " << 9 + i;
   EXPECT_EQ(text_at(8, 0, 62), std::string(62, ' '));  // "working..." is gone, no header
-  EXPECT_EQ(text_at(10, 63, 15), "Book prefix: AB");  // the prefix block stays
+  EXPECT_EQ(text_at(10, 63, 15), "Book prefix: AB");   // the prefix block stays
   EXPECT_TRUE(term.tones.empty());
   EXPECT_EQ(state.nMenuOption, 5);
 }
@@ -247,12 +242,13 @@ TEST_F(AnalyseSales, EscAtTheKeyPollWithDetailsEndsTheListInterrupted) {
 std::string summary_bytes(const std::string& drycleaning, const std::string& prepayments,
                           const std::string& totals) {
   const std::string rule = " ------             -----  -----------";
-  return printed({" Type                 Qty        Sales", " ----                 ---        -----",
-                  drycleaning, " Laundry                0         0.00",
-                  " Curtains               0         0.00", " Mending                0         0.00",
-                  " Specials               0         0.00", " Shoe repairs           0         0.00",
-                  " Suits                  0         0.00", prepayments,
-                  " Cancelled              0         0.00", rule, totals, rule});
+  return printed(
+      {" Type                 Qty        Sales", " ----                 ---        -----",
+       drycleaning, " Laundry                0         0.00",
+       " Curtains               0         0.00", " Mending                0         0.00",
+       " Specials               0         0.00", " Shoe repairs           0         0.00",
+       " Suits                  0         0.00", prepayments,
+       " Cancelled              0         0.00", rule, totals, rule});
 }
 
 TEST_F(AnalyseSales, PrintedSummaryIsTheHeaderTheSummaryAndTheCut) {
@@ -262,12 +258,13 @@ TEST_F(AnalyseSales, PrintedSummaryIsTheHeaderTheSummaryAndTheCut) {
   RunResult result = analyse();
   EXPECT_FALSE(result.script_ended);  // no key wait after printing
   EXPECT_EQ(text_at(9, 0, 11), "Printing...");
-  std::string expected = printed({" Sales analysis - printed 28/12/16", " Dockets AB00001 to AB32000",
-                                  " Date range:  1 JAN - 31 DEC", std::string(39, '-')}) +
-                         summary_bytes(" Drycleaning            1        12.50",
-                                       " Prepayments            1        50.00",
-                                       " Totals                 2        62.50") +
-                         paper_cut(45);
+  std::string expected =
+      printed({" Sales analysis - printed 28/12/16", " Dockets AB00001 to AB32000",
+               " Date range:  1 JAN - 31 DEC", std::string(39, '-')}) +
+      summary_bytes(" Drycleaning            1        12.50",
+                    " Prepayments            1        50.00",
+                    " Totals                 2        62.50") +
+      paper_cut(45);
   EXPECT_EQ(read_file("LPT1"), expected);
   EXPECT_TRUE(console().screen_echo());
 }
@@ -282,7 +279,8 @@ TEST_F(AnalyseSales, PrintedDetailsListTheDocketsBeforeTheHeader) {
                "AB00004       1 JAN   R   50.00    PRE", "end of list", "",
                " Sales analysis - printed 28/12/16", " Dockets AB00001 to AB00004",
                " Date range:  1 JAN - 31 DEC", std::string(39, '-')}) +
-      summary_bytes(" Drycleaning            2        37.50", " Prepayments            1        50.00",
+      summary_bytes(" Drycleaning            2        37.50",
+                    " Prepayments            1        50.00",
                     " Totals                 3        87.50") +
       paper_cut(45);
   EXPECT_EQ(read_file("LPT1"), expected);
@@ -294,9 +292,10 @@ TEST_F(AnalyseSales, PrintedDetailsInterruptedAtTheKeyPoll) {
   term.type("\r\r\r\rYY").ahead({kEsc});
   EXPECT_FALSE(analyse().script_ended);
   std::string bytes = read_file("LPT1");
-  EXPECT_EQ(bytes.rfind(printed({"AB00001       1 JAN   R    1.00    DRY", "end of list (interrupted)", "",
-                                 " Sales analysis - printed 28/12/16", " Dockets AB00001 to AB00001"}),
-                        0),
+  EXPECT_EQ(bytes.rfind(
+                printed({"AB00001       1 JAN   R    1.00    DRY", "end of list (interrupted)", "",
+                         " Sales analysis - printed 28/12/16", " Dockets AB00001 to AB00001"}),
+                0),
             0u)
       << bytes;
 }
@@ -317,7 +316,7 @@ TEST_F(AnalyseSales, WorkingStandsUnderTheFormWhileTheSummaryIsCounted) {
 TEST_F(AnalyseSales, PrinterThatCannotBeOpenedStillEndsTheAnalysis) {
   book(sales(3));
   term.type(kPrintedSummary).type("DD");  // "Default" at both error boxes
-  EXPECT_FALSE(analyse().script_ended);  // no key wait after the job
+  EXPECT_FALSE(analyse().script_ended);   // no key wait after the job
   ASSERT_EQ(box_log.boxes.size(), 2u);
   EXPECT_EQ(box_log.boxes[0].text.rfind("Error TERM/2014  Create error: LPT1", 0), 0u);
   EXPECT_EQ(box_log.boxes[1].text, box_log.boxes[0].text);
@@ -333,9 +332,10 @@ TEST_F(AnalyseSales, PrintedHeaderOfAWrappedRangeNamesBothDates) {
   write_file("LPT1", "");
   term.type("\r\r2512").type("0501").type("NY");
   EXPECT_FALSE(analyse().script_ended);
-  EXPECT_EQ(read_file("LPT1").rfind(printed({" Sales analysis - printed 28/12/16", " Dockets AB00001 to AB32000",
-                                              " Date range: 25 DEC -  5 JAN", std::string(39, '-')}),
-                                     0),
+  EXPECT_EQ(read_file("LPT1").rfind(
+                printed({" Sales analysis - printed 28/12/16", " Dockets AB00001 to AB32000",
+                         " Date range: 25 DEC -  5 JAN", std::string(39, '-')}),
+                0),
             0u);
 }
 
@@ -379,7 +379,8 @@ TEST_F(AnalyseSales, NumberFieldsRefuseAChangedFrom32000AndTo1) {
     const char* keys;
     const char* message;
   };
-  for (const Case& c : {Case{"32000\x1b", "Range: 1 - 31999"}, Case{"\r1\r\x1b", "Range: 2 - 32000"}}) {
+  for (const Case& c :
+       {Case{"32000\x1b", "Range: 1 - 31999"}, Case{"\r1\r\x1b", "Range: 2 - 32000"}}) {
     SCOPED_TRACE(c.message);
     state = state_with_book();
     term.waits.clear();
@@ -416,8 +417,9 @@ TEST_F(AnalyseSales, SummaryWithoutTheListEqualsTheSummaryWithTheListOnDamagedBo
     if (roll == 0) return std::string("00000000");
     // Half of them on the first and last days of the ranges below, or next to them.
     const long edges[] = {1, 372, 77, 63, 72, 82, 59, 366, 5, 32, 340};
-    const long day_code = pick(2) == 0 ? edges[pick(11)] - 1 + pick(3)
-                          : pick(4) == 0 ? pick(1000) : 1 + pick(372);
+    const long day_code = pick(2) == 0   ? edges[pick(11)] - 1 + pick(3)
+                          : pick(4) == 0 ? pick(1000)
+                                         : 1 + pick(372);
     std::snprintf(record, sizeof record, "%03ld%01d%04d", day_code, pick(10), pick(10000));
     std::string text = record;
     if (roll >= 6) {
@@ -429,18 +431,40 @@ TEST_F(AnalyseSales, SummaryWithoutTheListEqualsTheSummaryWithTheListOnDamagedBo
   };
   struct Case {
     const char* name;
-    const char* form;  // numbers and dates; the answers follow
-    long length;  // of the book file
+    const char* form;   // numbers and dates; the answers follow
+    long length;        // of the book file
     long zero_byte_at;  // -1: none
   };
   const Case cases[] = {
-      {"whole book, whole year", "\r\r0101" "3112", 320000, -1},
-      {"dockets 5 to 3199, a range over the year end", "5\r3199\r" "1503" "0103", 320000, -1},
-      {"a short range of days", "\r\r1003" "2003", 320000, -1},
-      {"one day", "\r\r2802" "2802", 320000, -1},
-      {"book cut inside a record", "\r\r0101" "3112", 123457, -1},
-      {"cut book, range over the year end", "2\r\r2512" "0501", 98765, -1},
-      {"zero byte in the book", "\r\r0102" "3011", 320000, 200003},
+      {"whole book, whole year",
+       "\r\r0101"
+       "3112",
+       320000, -1},
+      {"dockets 5 to 3199, a range over the year end",
+       "5\r3199\r"
+       "1503"
+       "0103",
+       320000, -1},
+      {"a short range of days",
+       "\r\r1003"
+       "2003",
+       320000, -1},
+      {"one day",
+       "\r\r2802"
+       "2802",
+       320000, -1},
+      {"book cut inside a record",
+       "\r\r0101"
+       "3112",
+       123457, -1},
+      {"cut book, range over the year end",
+       "2\r\r2512"
+       "0501",
+       98765, -1},
+      {"zero byte in the book",
+       "\r\r0102"
+       "3011",
+       320000, 200003},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

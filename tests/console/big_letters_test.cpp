@@ -11,7 +11,10 @@ using testing::AppTest;
 
 // Legend of the font table: shade, full block, lower half, upper half, blank.
 std::string bytes(const std::string& legend) {
-  struct Symbol { const char* utf8; char byte; };
+  struct Symbol {
+    const char* utf8;
+    char byte;
+  };
   const Symbol symbols[] = {{"▒", '\xB1'}, {"█", '\xDB'}, {"▄", '\xDC'}, {"▀", '\xDF'}, {"·", ' '}};
   std::string out;
   std::size_t i = 0;
@@ -61,8 +64,9 @@ TEST(BigLetters, WidthsOfTheFont) {
     const char* text;
     std::size_t width;
   } cases[] = {
-      {"A", 7},  {"I", 3},  {"!", 3},  {".", 3},  {",", 3},   {"'", 3},   {":", 3},   {"\xFE", 4}, {"?", 5},
-      {" ", 5},  {"Q", 8},  {"M", 9},  {"N", 9},  {"W", 9},   {"MW", 19}, {"QQ", 17}, {"II", 7},
+      {"A", 7}, {"I", 3},    {"!", 3},   {".", 3},   {",", 3},  {"'", 3},
+      {":", 3}, {"\xFE", 4}, {"?", 5},   {" ", 5},   {"Q", 8},  {"M", 9},
+      {"N", 9}, {"W", 9},    {"MW", 19}, {"QQ", 17}, {"II", 7},
   };
   for (const Case& c : cases) EXPECT_EQ(BIGLETTERS(c.text, 1).size(), c.width) << c.text;
 }

@@ -91,8 +91,12 @@ class ReadWatchingFiles : public Files {
 
 class BookDialoguesTest : public AppTest {
  protected:
-  RunResult option1() { return run([&] { initialise_book(console(), state); }); }
-  RunResult option2() { return run([&] { set_prefix(console(), state); }); }
+  RunResult option1() {
+    return run([&] { initialise_book(console(), state); });
+  }
+  RunResult option2() {
+    return run([&] { set_prefix(console(), state); });
+  }
 
   // Book "AB" current and remembered, as after an earlier choice.
   void with_book_ab() {
@@ -137,9 +141,12 @@ struct EntryCase {
   std::string entered;
   bool valid;
 };
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EntryCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-class CreatePrefixTest : public BookDialoguesTest, public ::testing::WithParamInterface<EntryCase> {};
+class CreatePrefixTest : public BookDialoguesTest,
+                         public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(CreatePrefixTest, RefusedOrOfferedForCreation) {
   const EntryCase& c = GetParam();
@@ -209,8 +216,9 @@ TEST_P(ForbiddenCharacterTest, LookedForByOptionTwo) {
   term.type(prefix).type("\r");
   ASSERT_FALSE(option2().script_ended);
   // A "/" would name a file in another folder: refused like a bad length.
-  EXPECT_EQ(box_texts(), std::vector<std::string>{c == '/' ? not_valid(prefix)
-                                                            : "File " + prefix + "00001.txt not found."});
+  EXPECT_EQ(box_texts(),
+            std::vector<std::string>{c == '/' ? not_valid(prefix)
+                                              : "File " + prefix + "00001.txt not found."});
   EXPECT_EQ(state.cPrefix, "  ");
 }
 
@@ -229,7 +237,9 @@ struct RepairAnswer {
   std::string answer;  // keys at the question
   bool runs;
 };
-void PrintTo(const RepairAnswer& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RepairAnswer& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ExistingBookTest : public BookDialoguesTest,
                          public ::testing::WithParamInterface<RepairAnswer> {};
@@ -356,7 +366,9 @@ struct ShortWriteCase {
   std::string count_line;
   std::string last_line;
 };
-void PrintTo(const ShortWriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShortWriteCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShortWriteTest : public BookDialoguesTest,
                        public ::testing::WithParamInterface<ShortWriteCase> {};
@@ -368,9 +380,9 @@ TEST_P(ShortWriteTest, ReportsTheCountAndLeavesNoBookCurrent) {
   state.nMenuOption = 1;
   term.type("CDY\r");
   ASSERT_FALSE(option1().script_ended);
-  EXPECT_EQ(box_texts(), (std::vector<std::string>{
-                             confirm_text("CD"),
-                             "ERROR CREATING BOOK FILE.;" + c.count_line + ";" + c.last_line}));
+  EXPECT_EQ(box_texts(),
+            (std::vector<std::string>{confirm_text("CD"), "ERROR CREATING BOOK FILE.;" +
+                                                              c.count_line + ";" + c.last_line}));
   EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 10}}));
   EXPECT_EQ(file_exists("CD00001.txt"), !c.can_remove);
   // nMenuOption says 3, but with no book current the menu proposes 2.
@@ -397,7 +409,9 @@ struct LengthCase {
   std::string keys;
   std::string entered;
 };
-void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SetPrefixRefusalTest : public BookDialoguesTest,
                              public ::testing::WithParamInterface<LengthCase> {};
@@ -414,15 +428,15 @@ TEST_P(SetPrefixRefusalTest, LeavesNoBookCurrent) {
   EXPECT_EQ(read_file(kSettings), kOldSettings);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefixes, SetPrefixRefusalTest,
-    ::testing::Values(LengthCase{"BlankField", "  ", "\r", "  "},
-                      LengthCase{"TrailingBlank", "  ", "A\r", "A "},
-                      LengthCase{"LeadingBlank", "AB", " \r", " B"},
-                      LengthCase{"SlashFirst", "AB", "/A", "/A"},
-                      LengthCase{"SlashSecond", "AB", "A/", "A/"},
-                      LengthCase{"ZeroByte", std::string("A\0", 2), "\r", std::string("A\0", 2)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prefixes, SetPrefixRefusalTest,
+                         ::testing::Values(LengthCase{"BlankField", "  ", "\r", "  "},
+                                           LengthCase{"TrailingBlank", "  ", "A\r", "A "},
+                                           LengthCase{"LeadingBlank", "AB", " \r", " B"},
+                                           LengthCase{"SlashFirst", "AB", "/A", "/A"},
+                                           LengthCase{"SlashSecond", "AB", "A/", "A/"},
+                                           LengthCase{"ZeroByte", std::string("A\0", 2), "\r",
+                                                      std::string("A\0", 2)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BookDialoguesTest, BookNotFoundLeavesNoBookCurrent) {
   with_book_ab();
@@ -490,9 +504,9 @@ TEST_F(BookDialoguesTest, FailedSizeTestStartsOptionOneOnThatBook) {
   RunResult r = run_main();
   ASSERT_TRUE(r.program_ended) << screen().dump();
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(box_texts(), (std::vector<std::string>{
-                             "Data corruption detected.;Run repair utility - option 1",
-                             exists_text("CD")}));
+  EXPECT_EQ(box_texts(),
+            (std::vector<std::string>{"Data corruption detected.;Run repair utility - option 1",
+                                      exists_text("CD")}));
   // The first wait after the box is option 1's entry over the new menu:
   // a book current, 1 proposed, CD in the field.
   auto entry = std::find_if(term.waits.begin(), term.waits.end(), [](const Screen& s) {
@@ -535,9 +549,9 @@ TEST_P(SoundBookTest, BecomesCurrentAndIsRemembered) {
   EXPECT_EQ(read_file(kSettings), "CD\x1A");
 }
 
-INSTANTIATE_TEST_SUITE_P(Books, SoundBookTest,
-                         ::testing::Values("", " "),
-                         [](const auto& info) { return info.index == 0 ? "Exact" : "OneBlankMore"; });
+INSTANTIATE_TEST_SUITE_P(Books, SoundBookTest, ::testing::Values("", " "), [](const auto& info) {
+  return info.index == 0 ? "Exact" : "OneBlankMore";
+});
 
 TEST_F(BookDialoguesTest, SettingsThatCannotBeWrittenAreNotReported) {
   // A folder where the settings file should go: the write fails unseen.
@@ -577,10 +591,12 @@ struct MenuCase {
   std::string cd_file;  // "book", "folder" or none: what stands as CD00001.txt
   std::string keys;     // from the menu's first field on
   std::string proposed;
-  std::string prefix;   // the prefix block's prefix; blank for "Data invalid"
+  std::string prefix;  // the prefix block's prefix; blank for "Data invalid"
   std::string settings;
 };
-void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MenuCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MenuAfterDialogueTest : public BookDialoguesTest,
                               public ::testing::WithParamInterface<MenuCase> {};

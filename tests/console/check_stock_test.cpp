@@ -56,17 +56,17 @@ constexpr ToneRecord kHigh{1000, 1};
 constexpr ToneRecord kLow{600, 2};
 
 TEST_F(CheckStockTest, ClearsUnclearsAndMeetsAnAlreadyCollectedDocket) {
-  term.type("7\r");     // never captured: cleared
-  term.type("\r");      // the same docket again: already cleared
-  term.type("U");       // UNclear
-  term.type("8\r");     // collected
-  term.type("9\r");     // a prepayment: cleared
-  term.type("10\r");    // cleared in the book file itself
-  term.type("O");       // Okay: the same row again
+  term.type("7\r");   // never captured: cleared
+  term.type("\r");    // the same docket again: already cleared
+  term.type("U");     // UNclear
+  term.type("8\r");   // collected
+  term.type("9\r");   // a prepayment: cleared
+  term.type("10\r");  // cleared in the book file itself
+  term.type("O");     // Okay: the same row again
   term.type("E\r");
   term.type("1\r12\r\rN");  // the list, not printed
-  term.type("N");       // no more dockets
-  term.type("Y");       // abandon
+  term.type("N");           // no more dockets
+  term.type("Y");           // abandon
   RunResult result = stock_take();
   ASSERT_FALSE(result.script_ended) << screen().dump();
   EXPECT_TRUE(term.script_done());
@@ -77,10 +77,10 @@ TEST_F(CheckStockTest, ClearsUnclearsAndMeetsAnAlreadyCollectedDocket) {
   EXPECT_TRUE(shown_at(7, "Number(00008)?      8"));
   EXPECT_TRUE(shown_at(8, "AB00008      17 DEC   R   12.00    DRY - already collected."));
   EXPECT_TRUE(shown_at(9, "Number(00009)?      9  Cleared"));
-  EXPECT_EQ(boxes(), (std::vector<std::pair<std::string, int>>{
-                         {"Docket number AB00007 already cleared.", 2},
-                         {"Docket number AB00010 already cleared.", 1},
-                         {kAbandon, 2}}));
+  EXPECT_EQ(boxes(),
+            (std::vector<std::pair<std::string, int>>{{"Docket number AB00007 already cleared.", 2},
+                                                      {"Docket number AB00010 already cleared.", 1},
+                                                      {kAbandon, 2}}));
   EXPECT_EQ(term.tones, (std::vector<ToneRecord>{kHigh, kLow, kHigh, kLow, kHigh, kLow}));
   // The uncleared docket is missing again; the found prepayment and the
   // docket marked in the file are not.
@@ -109,7 +109,9 @@ struct RefusalCase {
 };
 
 // GoogleTest names a failing case by its name, not by its raw bytes.
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RefusedNumbers : public CheckStockTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -132,11 +134,16 @@ TEST_P(RefusedNumbers, LeaveThePromptOnItsRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedNumbers,
-    ::testing::Values(
-        RefusalCase{"invalid_character", "A\r\r", {{400, 5}},
-                    "ERROR: Invalid character.;Enter 0-9 or E to exit.", "Number(00000)? "},
-        RefusalCase{"above_32000", "40000\r\r", {{1000, 1}, {600, 1}, {400, 1}},
-                    "Invalid docket number.;Range is 1 to 32000.", "Number(40000)? "}),
+    ::testing::Values(RefusalCase{"invalid_character",
+                                  "A\r\r",
+                                  {{400, 5}},
+                                  "ERROR: Invalid character.;Enter 0-9 or E to exit.",
+                                  "Number(00000)? "},
+                      RefusalCase{"above_32000",
+                                  "40000\r\r",
+                                  {{1000, 1}, {600, 1}, {400, 1}},
+                                  "Invalid docket number.;Range is 1 to 32000.",
+                                  "Number(40000)? "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckStockTest, ADocketClearedAndUnclearedStillBringsTheAbandonQuestion) {
@@ -226,7 +233,7 @@ TEST_F(CheckStockTest, EscAtTheHeaderPromptStopsAndAsksToAbandon) {
   term.keys({kEsc});  // the header prompt
   term.type("N");     // abandon? No
   term.type("E\r").keys({kEsc}).type("N");
-  term.type("Y");     // abandon? Yes
+  term.type("Y");  // abandon? Yes
   RunResult result = stock_take();
   ASSERT_FALSE(result.script_ended);
   EXPECT_TRUE(was_shown("Header for report (e.g. Branch name):"));

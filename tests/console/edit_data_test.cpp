@@ -28,7 +28,9 @@ class EditDataTest : public AppTest {
     return last_;
   }
   // The option returned with every key taken, none missing.
-  bool finished() const { return !last_.script_ended && !last_.program_ended && term.script_done(); }
+  bool finished() const {
+    return !last_.script_ended && !last_.program_ended && term.script_done();
+  }
   std::vector<std::string> box_texts() {
     std::vector<std::string> texts;
     for (const auto& box : box_log.boxes) texts.push_back(box.text);
@@ -58,12 +60,27 @@ TEST_F(EditDataTest, CaptureSessionWritesRecordsAndEchoesEachToThePrinter) {
   with_records({{7, "03221255"}, {8, "36920500"}});
   write_file("LPT1", "");
   capture(
-      "\r" "Y"                        // the date as offered, echo on
-      "00123\r" "1250\r"              // new docket by cents alone
-      "\r" "Y" "3\r" "\r"             // the same docket again: code 3, amount kept
-      "4\r" "\r" "5\r" "\x1b"         // 124: the code menu, code 5, Esc at "Cents: "
-      "00007\r" "Y" "N" "355\r"       // captured on another day, date kept
-      "8\r" "Y" "-1\r" "Y" "\r"       // captured today, cleared
+      "\r"
+      "Y"  // the date as offered, echo on
+      "00123\r"
+      "1250\r"  // new docket by cents alone
+      "\r"
+      "Y"
+      "3\r"
+      "\r"  // the same docket again: code 3, amount kept
+      "4\r"
+      "\r"
+      "5\r"
+      "\x1b"  // 124: the code menu, code 5, Esc at "Cents: "
+      "00007\r"
+      "Y"
+      "N"
+      "355\r"  // captured on another day, date kept
+      "8\r"
+      "Y"
+      "-1\r"
+      "Y"
+      "\r"  // captured today, cleared
       "E\r");
   EXPECT_TRUE(finished());
   EXPECT_EQ(state.nMenuOption, 5);
@@ -90,7 +107,12 @@ TEST_F(EditDataTest, CaptureSessionWritesRecordsAndEchoesEachToThePrinter) {
 }
 
 TEST_F(EditDataTest, RowsOfOneDocket) {
-  capture("\r" "N" "00123\r" "1250\r" "\r");  // runs out at the change question
+  capture(
+      "\r"
+      "N"
+      "00123\r"
+      "1250\r"
+      "\r");  // runs out at the change question
   EXPECT_EQ(text_at(1, 4, 23), "****** EDIT DATA ******");
   EXPECT_EQ(text_at(4, 0, 21), "       Date:  28 DEC ");
   EXPECT_EQ(text_at(5, 0, 21), "Verify to printer?  N");
@@ -112,13 +134,21 @@ TEST_F(EditDataTest, RowsOfOneDocket) {
 TEST_F(EditDataTest, ScreensAtTheKeyWaits) {
   with_records({{5, "03221255"}});
   write_file("LPT1", "");
-  capture("\r" "Y" "5\r" "Y" "N" "3\r" "\r" "E\r");
+  capture(
+      "\r"
+      "Y"
+      "5\r"
+      "Y"
+      "N"
+      "3\r"
+      "\r"
+      "E\r");
   EXPECT_TRUE(finished());
   struct Case {
     const char* what;
     int cursor_row, cursor_col;  // where the field being edited starts
     int row;
-    std::string text;            // from column 0 of that row
+    std::string text;  // from column 0 of that row
   };
   const Case cases[] = {
       {"the date field", 4, 15, 4, "Date (DD/MM):  28/12"},
@@ -130,7 +160,8 @@ TEST_F(EditDataTest, ScreensAtTheKeyWaits) {
       {"the date question over it", 9, 37, 9, "Do you wish to change date as well?  N "},
       {"the code entry", 10, 16, 10, "Code or cents:       0 "},
       {"the amount, the old one offered", 11, 16, 11, "        Cents:   12550 "},
-      {"the docket line", 13, 16, 12, " AB00005       1 FEB   R  125.50    CUR" + std::string(22, ' ')},
+      {"the docket line", 13, 16, 12,
+       " AB00005       1 FEB   R  125.50    CUR" + std::string(22, ' ')},
       {"the next prompt, nothing of the echo", 13, 16, 13, "Number(00005)?" + std::string(47, ' ')},
   };
   for (const Case& c : cases) {
@@ -151,7 +182,11 @@ TEST_F(EditDataTest, ScreensAtTheKeyWaits) {
 }
 
 TEST_F(EditDataTest, CodeMenuAndTheSecondEntry) {
-  capture("\r" "N" "00001\r" "\r");  // runs out at the second "Code or cents: "
+  capture(
+      "\r"
+      "N"
+      "00001\r"
+      "\r");  // runs out at the second "Code or cents: "
   EXPECT_EQ(text_at(9, 0, 40), " 1 = Drycleaning          2 = Laundry   ");
   EXPECT_EQ(text_at(10, 0, 40), " 3 = Curtains             4 = Mending   ");
   EXPECT_EQ(text_at(11, 0, 40), " 5 = Specials             6 = Shoes     ");
@@ -164,10 +199,12 @@ TEST_F(EditDataTest, CodeMenuAndTheSecondEntry) {
 // Dockets that take two rows each, until the list scrolls; the prompt
 // refused on row 23 comes back on row 23 without a scroll.
 TEST_F(EditDataTest, ListScrollsFromRow23AndARefusedPromptStaysOnItsRow) {
-  std::string keys = "\r" "N";
+  std::string keys =
+      "\r"
+      "N";
   for (int n = 1; n <= 9; ++n) keys += std::to_string(n) + "\r" + "-1\r";
-  keys += "A\r\r";       // invalid character on row 23
-  keys += "99999\r\r";   // above 32000 on row 23
+  keys += "A\r\r";      // invalid character on row 23
+  keys += "99999\r\r";  // above 32000 on row 23
   keys += "E\r";
   capture(keys);
   EXPECT_TRUE(finished());
@@ -180,10 +217,10 @@ TEST_F(EditDataTest, ListScrollsFromRow23AndARefusedPromptStaysOnItsRow) {
   EXPECT_EQ(text_at(6, 0, 22), "Code or cents:      -1");
   EXPECT_EQ(text_at(7, 0, 23), "Number(00002)?       2 ");
   EXPECT_EQ(prefix_block(screen()), reference_prefix_block());
-  EXPECT_EQ(box_texts(), (std::vector<std::string>{"ERROR: Invalid character.;Enter 0-9 or E to exit.",
-                                                   "Invalid docket number.;Range is 1 to 32000."}));
-  EXPECT_EQ(term.tones,
-            (std::vector<ToneRecord>{{400, 5}, {1000, 1}, {600, 1}, {400, 1}}));
+  EXPECT_EQ(box_texts(),
+            (std::vector<std::string>{"ERROR: Invalid character.;Enter 0-9 or E to exit.",
+                                      "Invalid docket number.;Range is 1 to 32000."}));
+  EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{400, 5}, {1000, 1}, {600, 1}, {400, 1}}));
   EXPECT_TRUE(read_file(state.book_file) == book);
 }
 
@@ -193,10 +230,24 @@ TEST_F(EditDataTest, EndsOfTheCapture) {
     const char* keys;
   };
   const Case cases[] = {
-      {"Enter alone at the first prompt", "\r" "N" "\r"},
-      {"e in the first position", "\r" "N" "e12\r"},
-      {"Esc at the prompt", "\r" "N" "12\x1b"},
-      {"7 and then 0 typed", "\r" "N" "7\r" "-1\r" "0\r"},
+      {"Enter alone at the first prompt",
+       "\r"
+       "N"
+       "\r"},
+      {"e in the first position",
+       "\r"
+       "N"
+       "e12\r"},
+      {"Esc at the prompt",
+       "\r"
+       "N"
+       "12\x1b"},
+      {"7 and then 0 typed",
+       "\r"
+       "N"
+       "7\r"
+       "-1\r"
+       "0\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,18 +271,47 @@ TEST_F(EditDataTest, DocketsThatWriteNothing) {
     std::vector<std::string> boxes;
   };
   const Case cases[] = {
-      {"never captured, 0 twice", "00004\r" "\r" "\r", {}},
-      {"never captured, Esc twice", "00004\r" "\x1b" "\x1b", {}},
-      {"never captured, -1", "00004\r" "-1\r", {}},
-      {"captured, N to the change", "00005\r" "N", {}},
-      {"captured, Esc at the change", "00005\r" "\x1b", {}},
-      {"captured, -1 and No", "00005\r" "Y" "-1\r" "N", {"Clear record?"}},
-      {"captured, 0 twice and Esc at the box", "00005\r" "Y" "\r\r" "\x1b", {"Clear record?"}},
+      {"never captured, 0 twice",
+       "00004\r"
+       "\r"
+       "\r",
+       {}},
+      {"never captured, Esc twice",
+       "00004\r"
+       "\x1b"
+       "\x1b",
+       {}},
+      {"never captured, -1",
+       "00004\r"
+       "-1\r",
+       {}},
+      {"captured, N to the change",
+       "00005\r"
+       "N",
+       {}},
+      {"captured, Esc at the change",
+       "00005\r"
+       "\x1b",
+       {}},
+      {"captured, -1 and No",
+       "00005\r"
+       "Y"
+       "-1\r"
+       "N",
+       {"Clear record?"}},
+      {"captured, 0 twice and Esc at the box",
+       "00005\r"
+       "Y"
+       "\r\r"
+       "\x1b",
+       {"Clear record?"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     box_log.boxes.clear();
-    capture(std::string("\r" "N") + c.keys + "E\r");
+    capture(std::string("\r"
+                        "N") +
+            c.keys + "E\r");
     EXPECT_TRUE(finished());
     EXPECT_EQ(box_texts(), c.boxes);
     EXPECT_TRUE(read_file(state.book_file) == book);
@@ -246,19 +326,56 @@ TEST_F(EditDataTest, RecordsBuilt) {
     const char* after;
   };
   const Case cases[] = {
-      {"355 cents is type 1, rounded", "00000000", "5\r" "355\r", "36910036"},
-      {"10 cents", "00000000", "5\r" "10\r", "36910001"},
-      {"code 9 asks for cents", "00000000", "5\r" "9\r" "1255\r", "36990126"},
-      {"other day, date kept", "03221255", "5\r" "Y" "N" "3\r" "1250\r", "03230125"},
-      {"other day, date changed", "03221255", "5\r" "Y" "Y" "3\r" "1250\r", "36930125"},
-      {"other day, Esc at the date question", "03221255", "5\r" "Y" "\x1b" "4\r" "\r", "03241255"},
-      {"cents replace the old type", "36950500", "5\r" "Y" "777\r", "36910078"},
-      {"the largest amount", "00000000", "5\r" "99994\r", "36919999"},
+      {"355 cents is type 1, rounded", "00000000",
+       "5\r"
+       "355\r",
+       "36910036"},
+      {"10 cents", "00000000",
+       "5\r"
+       "10\r",
+       "36910001"},
+      {"code 9 asks for cents", "00000000",
+       "5\r"
+       "9\r"
+       "1255\r",
+       "36990126"},
+      {"other day, date kept", "03221255",
+       "5\r"
+       "Y"
+       "N"
+       "3\r"
+       "1250\r",
+       "03230125"},
+      {"other day, date changed", "03221255",
+       "5\r"
+       "Y"
+       "Y"
+       "3\r"
+       "1250\r",
+       "36930125"},
+      {"other day, Esc at the date question", "03221255",
+       "5\r"
+       "Y"
+       "\x1b"
+       "4\r"
+       "\r",
+       "03241255"},
+      {"cents replace the old type", "36950500",
+       "5\r"
+       "Y"
+       "777\r",
+       "36910078"},
+      {"the largest amount", "00000000",
+       "5\r"
+       "99994\r",
+       "36919999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     with_records({{5, c.before}});
-    capture(std::string("\r" "N") + c.keys + "E\r");
+    capture(std::string("\r"
+                        "N") +
+            c.keys + "E\r");
     EXPECT_TRUE(finished());
     EXPECT_EQ(READRECORD(console().files(), state.book_file, 5), c.after);
     set_record(book, 5, c.after);
@@ -270,9 +387,9 @@ TEST_F(EditDataTest, CaptureDate) {
   struct Case {
     const char* name;
     const char* keys;  // a refused date's box is closed by one more Enter
-    long option;        // nMenuOption afterwards
-    const char* date;   // cDate afterwards
-    bool refused;       // tone and "Invalid date"
+    long option;       // nMenuOption afterwards
+    const char* date;  // cDate afterwards
+    bool refused;      // tone and "Invalid date"
   };
   const Case cases[] = {
       {"Esc", "5\x1b", 3, "28/12", false},
@@ -304,7 +421,12 @@ TEST_F(EditDataTest, CaptureDate) {
 }
 
 TEST_F(EditDataTest, ThirtyFirstOfFebruaryIsADate) {
-  capture("3102\r" "N" "00001\r" "500\r" "E\r");
+  capture(
+      "3102\r"
+      "N"
+      "00001\r"
+      "500\r"
+      "E\r");
   EXPECT_EQ(state.cDate, "31/02");
   EXPECT_TRUE(was_shown("       Date:  31 FEB"));
   EXPECT_EQ(READRECORD(console().files(), state.book_file, 1), "06210050");
@@ -324,10 +446,18 @@ TEST_F(EditDataTest, NoBook) {
 
 // No amount the amount field cannot hold is taken.
 TEST_F(EditDataTest, AmountsAboveTheFieldAreRefused) {
-  capture("\r" "N"
-          "00001\r" "99995\r" "\x1b" "-1\r"     // refused, then Esc, the menu and -1
-          "00002\r" "2\r" "99995\r" "\x1b"      // refused at "Cents: ", Esc keeps 0
-          "E\r");
+  capture(
+      "\r"
+      "N"
+      "00001\r"
+      "99995\r"
+      "\x1b"
+      "-1\r"  // refused, then Esc, the menu and -1
+      "00002\r"
+      "2\r"
+      "99995\r"
+      "\x1b"  // refused at "Cents: ", Esc keeps 0
+      "E\r");
   EXPECT_TRUE(finished());
   EXPECT_TRUE(was_shown("Range: -1 - 99994"));
   EXPECT_TRUE(was_shown("Range: 0 - 99994"));
@@ -356,7 +486,13 @@ TEST_F(EditDataTest, RecordThatCannotBeReadWholeIsNotEdited) {
     term.tones.clear();
     box_log.boxes.clear();
     // The box is closed, and the next pass takes the same docket again.
-    capture(std::string("\r" "N") + c.docket + "\r" "\r" "\r" "E\r");
+    capture(std::string("\r"
+                        "N") +
+            c.docket +
+            "\r"
+            "\r"
+            "\r"
+            "E\r");
     EXPECT_TRUE(finished());
     EXPECT_EQ(box_texts(), (std::vector<std::string>{"ERROR: Failed to read record",
                                                      "ERROR: Failed to read record"}));
@@ -385,14 +521,23 @@ class ReadOnlyFiles : public Files {
 TEST_F(EditDataTest, FailedWrites) {
   set_files(std::make_unique<ReadOnlyFiles>());
   with_records({{5, "36910100"}});
-  capture("\r" "N"
-          "00005\r" "Y" "-1\r" "Y" "\r"   // the clearing fails; the capture goes on
-          "6\r" "500\r" "\r"              // the write fails; the capture ends
-          );
+  capture(
+      "\r"
+      "N"
+      "00005\r"
+      "Y"
+      "-1\r"
+      "Y"
+      "\r"  // the clearing fails; the capture goes on
+      "6\r"
+      "500\r"
+      "\r"  // the write fails; the capture ends
+  );
   EXPECT_TRUE(finished());
   EXPECT_EQ(state.nMenuOption, 5);
-  EXPECT_EQ(box_texts(), (std::vector<std::string>{"Clear record?", "ERROR: Failed to update record.",
-                                                   "ERROR: Failed to write record"}));
+  EXPECT_EQ(box_texts(),
+            (std::vector<std::string>{"Clear record?", "ERROR: Failed to update record.",
+                                      "ERROR: Failed to write record"}));
   std::vector<ToneRecord> tones = kOldTones;
   tones.push_back({600, 5});
   tones.push_back({600, 5});
@@ -402,10 +547,16 @@ TEST_F(EditDataTest, FailedWrites) {
 
 TEST_F(EditDataTest, EchoWithoutAPrinterShowsTheBoxTwicePerDocketAndKeepsTheRecords) {
   state.lPrint = true;
-  capture("\r" "\x1b"                 // Esc at the print question keeps Y
-          "00001\r" "500\r" "DD"
-          "2\r" "600\r" "DD"
-          "E\r");
+  capture(
+      "\r"
+      "\x1b"  // Esc at the print question keeps Y
+      "00001\r"
+      "500\r"
+      "DD"
+      "2\r"
+      "600\r"
+      "DD"
+      "E\r");
   EXPECT_TRUE(finished());
   EXPECT_FALSE(file_exists("LPT1"));
   ASSERT_EQ(box_log.boxes.size(), 4u);
@@ -423,7 +574,12 @@ TEST_F(EditDataTest, EchoWithoutAPrinterShowsTheBoxTwicePerDocketAndKeepsTheReco
 // the echo stays written.
 TEST_F(EditDataTest, QuitAtThePrinterBoxKeepsTheRecordWritten) {
   state.lPrint = true;
-  RunResult r = capture("\r" "\r" "00001\r" "500\r" "Q");
+  RunResult r = capture(
+      "\r"
+      "\r"
+      "00001\r"
+      "500\r"
+      "Q");
   EXPECT_TRUE(r.program_ended);
   EXPECT_EQ(r.exit_code, 1);
   const std::string head =

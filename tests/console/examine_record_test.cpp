@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "bookfile/book_file.h"
@@ -25,7 +24,9 @@ class ExamineRecordTest : public AppTest {
     last_ = run([&] { examine_record(console(), state); });
   }
   // The option returned with every key taken, none missing.
-  bool finished() const { return !last_.script_ended && !last_.program_ended && term.script_done(); }
+  bool finished() const {
+    return !last_.script_ended && !last_.program_ended && term.script_done();
+  }
   RunState state;
   RunResult last_;
 };
@@ -39,10 +40,10 @@ std::vector<int> typed(std::string_view text) {
 TEST_F(ExamineRecordTest, DecisionOnTheNumberEntered) {
   struct Case {
     const char* name;
-    std::vector<int> keys;             // the Ok of each box is one Enter
-    std::vector<std::string> boxes;    // the boxes shown, in order
+    std::vector<int> keys;           // the Ok of each box is one Enter
+    std::vector<std::string> boxes;  // the boxes shown, in order
     std::vector<ToneRecord> tones;
-    int entries;                       // how often the number was asked for
+    int entries;  // how often the number was asked for
   };
   const std::string seven = "Prefix: AB, Record 7;AB00007       1 FEB   R  125.50    LAU";
   const Case cases[] = {
@@ -51,14 +52,55 @@ TEST_F(ExamineRecordTest, DecisionOnTheNumberEntered) {
       {"-1", typed("-1\r"), {}, {}, 1},
       {"-99999 ends after the sixth character", typed("-99999"), {}, {}, 1},
       {"six zeros", typed("000000"), {}, {}, 1},
-      {"32001 asks again", typed("32001\r" "\r"), {}, {}, 2},
-      {"999999 asks again after the sixth digit", typed("999999" "\r"), {}, {}, 2},
-      {"000007 looks up docket 7", typed("000007" "\r" "\r"), {seven}, {}, 2},
-      {"a captured docket", typed("7\r" "\r" "\r"), {seven}, {}, 2},
-      {"a docket never captured", typed("8\r" "\r" "\r"), {"Record:    8 - not captured."}, {{1000, 5}}, 2},
-      {"docket 32000", typed("32000\r" "\r" "\r"), {"Record:32000 - not captured."}, {{1000, 5}}, 2},
-      {"one after another", typed("12\r" "\r" "+7\r" "\r" "\r"),
-       {"Prefix: AB, Record 12;AB00012      28 DEC   R    0.00    SPE", seven}, {}, 3},
+      {"32001 asks again",
+       typed("32001\r"
+             "\r"),
+       {},
+       {},
+       2},
+      {"999999 asks again after the sixth digit",
+       typed("999999"
+             "\r"),
+       {},
+       {},
+       2},
+      {"000007 looks up docket 7",
+       typed("000007"
+             "\r"
+             "\r"),
+       {seven},
+       {},
+       2},
+      {"a captured docket",
+       typed("7\r"
+             "\r"
+             "\r"),
+       {seven},
+       {},
+       2},
+      {"a docket never captured",
+       typed("8\r"
+             "\r"
+             "\r"),
+       {"Record:    8 - not captured."},
+       {{1000, 5}},
+       2},
+      {"docket 32000",
+       typed("32000\r"
+             "\r"
+             "\r"),
+       {"Record:32000 - not captured."},
+       {{1000, 5}},
+       2},
+      {"one after another",
+       typed("12\r"
+             "\r"
+             "+7\r"
+             "\r"
+             "\r"),
+       {"Prefix: AB, Record 12;AB00012      28 DEC   R    0.00    SPE", seven},
+       {},
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,7 +130,10 @@ TEST_F(ExamineRecordTest, DecisionOnTheNumberEntered) {
 TEST_F(ExamineRecordTest, RunsOverTheMenuScreen) {
   console().say(2, 10, "the menu screen");
   console().say(16, 40, "beside the entry");
-  examine(typed("7\r" "\r" "\r"));
+  examine(
+      typed("7\r"
+            "\r"
+            "\r"));
   EXPECT_TRUE(finished());
   ASSERT_GE(term.waits.size(), 2u);
   const Screen& at_entry = term.waits[0];
@@ -102,11 +147,17 @@ TEST_F(ExamineRecordTest, RunsOverTheMenuScreen) {
 
 TEST_F(ExamineRecordTest, RecordsThatCannotBeReadWholeAreShownAsTheirLine) {
   ::unlink(state.book_file.c_str());
-  examine(typed("5\r" "\r" "32000\r" "\r" "\r"));
+  examine(
+      typed("5\r"
+            "\r"
+            "32000\r"
+            "\r"
+            "\r"));
   EXPECT_TRUE(finished());
   ASSERT_EQ(box_log.boxes.size(), 2u);
   EXPECT_EQ(box_log.boxes[0].text, "Prefix: AB, Record 5;AB00005      31 --   R    0.00    ---");
-  EXPECT_EQ(box_log.boxes[1].text, "Prefix: AB, Record 32000;AB32000      31 --   R    0.00    ---");
+  EXPECT_EQ(box_log.boxes[1].text,
+            "Prefix: AB, Record 32000;AB32000      31 --   R    0.00    ---");
   EXPECT_TRUE(term.tones.empty());
   EXPECT_FALSE(file_exists(state.book_file));
 }

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <random>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "console/menu.h"
+#include "listing_test.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
-#include "listing_test.h"
 
 namespace qv::testing {
 namespace {
@@ -21,7 +21,9 @@ class ListStock : public ListingTest {
  protected:
   // Book "AB": every docket captured (type code 1) but those listed.
   void book(const Records& records) { ListingTest::book(records, kCaptured); }
-  RunResult list() { return run([&] { list_stock(console(), state); }); }
+  RunResult list() {
+    return run([&] { list_stock(console(), state); });
+  }
 };
 
 // Dockets 1 to `count` in stock, the rest captured.
@@ -96,11 +98,12 @@ TEST_F(ListStock, PrintedWithDetailsListsTheWideWriteInLines) {
   write_file("LPT1", "");
   term.type("Y\r3\rY");
   EXPECT_FALSE(list().script_ended);
-  EXPECT_EQ(read_file("LPT1"),
-            printed({"Docket No.", "----------", "AB00001 _________________", "AB00003 _____prepaid_____",
-                     "----------------------", "Total dockets in stock, numbers",
-                     "     AB00001 to AB00003:     2", "       (Of those,  1 = pre-paid.)"}) +
-                paper_cut(10));
+  EXPECT_EQ(
+      read_file("LPT1"),
+      printed({"Docket No.", "----------", "AB00001 _________________", "AB00003 _____prepaid_____",
+               "----------------------", "Total dockets in stock, numbers",
+               "     AB00001 to AB00003:     2", "       (Of those,  1 = pre-paid.)"}) +
+          paper_cut(10));
 }
 
 TEST_F(ListStock, PrinterThatCannotBeOpenedStillEndsTheListing) {
@@ -180,12 +183,14 @@ TEST_F(ListStock, PrepaidCountOf1000NoLongerFitsItsThreePlaces) {
     long prepaid;
     const char* line;
   };
-  for (const Case& c : {Case{999, "       (Of those,999 = pre-paid.)"}, Case{1000, "       (Of those,*** = pre-paid.)"}}) {
+  for (const Case& c : {Case{999, "       (Of those,999 = pre-paid.)"},
+                        Case{1000, "       (Of those,*** = pre-paid.)"}}) {
     SCOPED_TRACE(c.prepaid);
     book(in_stock(c.prepaid, kPrepaid));
     term.type("N\r\rN");
     ASSERT_TRUE(list().script_ended);
-    EXPECT_EQ(row(9), "     AB00001 to AB32000:" + std::string(c.prepaid < 1000 ? "   999" : "  1000"));
+    EXPECT_EQ(row(9),
+              "     AB00001 to AB32000:" + std::string(c.prepaid < 1000 ? "   999" : "  1000"));
     EXPECT_EQ(row(10), c.line);
   }
 }
@@ -261,23 +266,24 @@ class BookGuards : public AppTest {};
 
 TEST_F(BookGuards, BookThatCannotBeOpenedIsReportedAndNothingIsPrinted) {
   for (bool folder_in_its_place : {false, true})
-  for (const OptionCase& c : kOptions) {
-    SCOPED_TRACE(std::string(c.name) + (folder_in_its_place ? ", a folder in its place" : ", gone"));
-    RunState state = state_with_book();
-    std::filesystem::remove_all("AB00001.txt");
-    if (folder_in_its_place) std::filesystem::create_directory("AB00001.txt");
-    write_file("LPT1", "");
-    box_log.boxes.clear();
-    term.tones.clear();
-    term.type(c.printed_keys).type("\r");
-    EXPECT_FALSE(run([&] { c.option(console(), state); }).script_ended);
-    ASSERT_EQ(box_log.boxes.size(), 1u);
-    EXPECT_EQ(box_log.boxes[0].text, "ERROR: Could not open AB00001.txt");
-    EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
-    EXPECT_EQ(read_file("LPT1"), "");
-    EXPECT_FALSE(was_shown("Printing..."));
-    EXPECT_EQ(state.nMenuOption, c.number);
-  }
+    for (const OptionCase& c : kOptions) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (folder_in_its_place ? ", a folder in its place" : ", gone"));
+      RunState state = state_with_book();
+      std::filesystem::remove_all("AB00001.txt");
+      if (folder_in_its_place) std::filesystem::create_directory("AB00001.txt");
+      write_file("LPT1", "");
+      box_log.boxes.clear();
+      term.tones.clear();
+      term.type(c.printed_keys).type("\r");
+      EXPECT_FALSE(run([&] { c.option(console(), state); }).script_ended);
+      ASSERT_EQ(box_log.boxes.size(), 1u);
+      EXPECT_EQ(box_log.boxes[0].text, "ERROR: Could not open AB00001.txt");
+      EXPECT_EQ(term.tones, (std::vector<ToneRecord>{{600, 5}}));
+      EXPECT_EQ(read_file("LPT1"), "");
+      EXPECT_FALSE(was_shown("Printing..."));
+      EXPECT_EQ(state.nMenuOption, c.number);
+    }
 }
 
 TEST_F(BookGuards, WithoutABookSaysDataInvalidUnderTheTitle) {

@@ -30,7 +30,8 @@ TEST_F(MainMenu, WithoutSettingsNoBookIsCurrent) {
   const std::string options[] = {"1 = Initialise/check file", "2 = Set prefix",    "3 = Edit data",
                                  "4 = Examine record",        "5 = Analyse sales", "6 = List stock",
                                  "7 = Check stock",           "8 = Exit"};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(s.text(4 + i, 18, static_cast<int>(options[i].size())), options[i]);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(s.text(4 + i, 18, static_cast<int>(options[i].size())), options[i]);
   EXPECT_EQ(s.text(14, 0, 17), "Select function: ");
   EXPECT_EQ(s.text(14, 18, 1), "2");
   EXPECT_EQ(s.cell(14, 18).colour, kYellowOnRed);  // the cursor is in it
@@ -175,8 +176,14 @@ TEST_F(MainMenu, UserNameOfTheWorkstation) {
     const char* host;
     const char* expected;
   } cases[] = {
-      {"FRONTDESK2", "FRONTDES"}, {"till@shop", "till"}, {"@till", "@till"}, {"", "user"},
-      {"   ", "user"},            {"abcd    xyz", "abcd"}, {"x@", "x"},    {"@", "@"},
+      {"FRONTDESK2", "FRONTDES"},
+      {"till@shop", "till"},
+      {"@till", "@till"},
+      {"", "user"},
+      {"   ", "user"},
+      {"abcd    xyz", "abcd"},
+      {"x@", "x"},
+      {"@", "@"},
       {"@a@b", "@a"},
   };
   for (const Case& c : cases) {
@@ -197,9 +204,15 @@ TEST(SettingsFileName, StaysInTheFolderAndIsNeverHidden) {
     const char* user;
     const char* file;
   } cases[] = {
-      {"FRONTDES", "FRONTDES.cfg"}, {"user", "user.cfg"},   {"../qvx", "_._qvx.cfg"},
-      {"a/b", "a_b.cfg"},           {"/", "_.cfg"},         {".hid", "_hid.cfg"},
-      {".", "_.cfg"},               {"..", "_..cfg"},       {"till.2", "till.2.cfg"},
+      {"FRONTDES", "FRONTDES.cfg"},
+      {"user", "user.cfg"},
+      {"../qvx", "_._qvx.cfg"},
+      {"a/b", "a_b.cfg"},
+      {"/", "_.cfg"},
+      {".hid", "_hid.cfg"},
+      {".", "_.cfg"},
+      {"..", "_..cfg"},
+      {"till.2", "till.2.cfg"},
       {"@till", "@till.cfg"},
   };
   for (const Case& c : cases) EXPECT_EQ(settings_file_name(c.user), c.file) << '"' << c.user << '"';

@@ -12,8 +12,10 @@
 namespace qv::testing {
 namespace {
 
-const std::string kRule = "--------|-----------|------------------|--------|---------|-------------------";
-const std::string kClosing = "--------'-----------'------------------'--------'---------'-------------------";
+const std::string kRule =
+    "--------|-----------|------------------|--------|---------|-------------------";
+const std::string kClosing =
+    "--------'-----------'------------------'--------'---------'-------------------";
 const std::string kColumns = "Dkt No. | Name      | Brief descript.  | Date   | Amount  | Remarks";
 
 std::string entry(const std::string& number, bool prepaid = false) {
@@ -46,9 +48,7 @@ class MissingReportTest : public AppTest {
 
   std::string report(const std::string& copy, ReportRanges r, long count,
                      const std::string& header = "Main branch") {
-    RunResult result = run([&] {
-      MISSINGREPORT(console(), copy, "AB", r, count, header);
-    });
+    RunResult result = run([&] { MISSINGREPORT(console(), copy, "AB", r, count, header); });
     EXPECT_FALSE(result.script_ended);
     return read_file("report.prn");
   }
@@ -67,11 +67,11 @@ TEST_F(MissingReportTest, ThreeMissingDocketsOnePrepaidGiveThe702ByteReport) {
       "\r\nDocket stock take - 28/12/16  Main branch                        Page  1 of  1"
       "\r\nRange: AB00001-00010  Qty listed:    3"
       "\r\n"
-      "\r\n" + kColumns +
-      "\r\n" + kRule + "\r\nAB00003 |           |                  |        |         |" +
-      "\r\n" + kRule + "\r\nAB00005 |           |                  |        |         | PREPAID" +
-      "\r\n" + kRule + "\r\nAB00008 |           |                  |        |         |" +
-      "\r\n" + kClosing;
+      "\r\n" +
+      kColumns + "\r\n" + kRule +
+      "\r\nAB00003 |           |                  |        |         |" + "\r\n" + kRule +
+      "\r\nAB00005 |           |                  |        |         | PREPAID" + "\r\n" + kRule +
+      "\r\nAB00008 |           |                  |        |         |" + "\r\n" + kClosing;
   EXPECT_EQ(expected.size(), 702u);
   EXPECT_EQ(report(book, {1, 10}, 3), expected);
 
@@ -87,14 +87,16 @@ TEST_F(MissingReportTest, ThreeMissingDocketsOnePrepaidGiveThe702ByteReport) {
 
 struct PageCase {
   const char* name;
-  long to;          // range 1 is 1 to `to`
-  long missing;     // dockets 1 to `missing` are missing, the rest collected
-  long pages;       // header blocks written, and the total they show
-  bool lone_rule;   // the closing rule stands alone behind the last form feed
+  long to;         // range 1 is 1 to `to`
+  long missing;    // dockets 1 to `missing` are missing, the rest collected
+  long pages;      // header blocks written, and the total they show
+  bool lone_rule;  // the closing rule stands alone behind the last form feed
 };
 
 // GoogleTest names a failing case by its name, not by its raw bytes.
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReportPages : public MissingReportTest, public ::testing::WithParamInterface<PageCase> {};
 
@@ -178,16 +180,15 @@ TEST_F(MissingReportTest, PageNumbersOfAThousandOrMoreAreAsterisks) {
 
 TEST_F(MissingReportTest, ThreeRangesAreScannedAndTheDocketsBetweenThemAreNot) {
   // Every docket is missing: only the ranges decide what is listed.
-  const std::vector<std::string> lines =
-      lines_of(report(empty_book(), {1, 3, 10, 11, 20, 21}, 7));
+  const std::vector<std::string> lines = lines_of(report(empty_book(), {1, 3, 10, 11, 20, 21}, 7));
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[2], "Ranges: AB00001-00003 & AB00010-00011 & AB00020-00021  Qty listed:    7");
   EXPECT_EQ(lines[2].size(), 71u);
   std::vector<std::string> numbers;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
     if (lines[i] == kRule) numbers.push_back(lines[i + 1].substr(2, 5));
-  EXPECT_EQ(numbers,
-            (std::vector<std::string>{"00001", "00002", "00003", "00010", "00011", "00020", "00021"}));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"00001", "00002", "00003", "00010", "00011", "00020",
+                                               "00021"}));
 }
 
 TEST_F(MissingReportTest, TwoRangesNameBothInTheRangesLine) {
@@ -203,8 +204,8 @@ TEST_F(MissingReportTest, DocketsBeyondAShortCopyAreMissingWithoutPrepaid) {
   std::vector<std::string> entries;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
     if (lines[i] == kRule) entries.push_back(lines[i + 1]);
-  EXPECT_EQ(entries, (std::vector<std::string>{entry("00002"), entry("00003", true),
-                                               entry("00004"), entry("00005")}));
+  EXPECT_EQ(entries, (std::vector<std::string>{entry("00002"), entry("00003", true), entry("00004"),
+                                               entry("00005")}));
 }
 
 TEST_F(MissingReportTest, TheHeaderTextIsCutOrPaddedToThirtyFiveCharacters) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bookfile/book_file.h"
-#include "listing_test.h"
 #include "console/missing_report.h"
+#include "listing_test.h"
 #include "platform/keys.h"
 #include "support/app_test.h"
 
@@ -25,9 +25,8 @@ class ReportRangesTest : public AppTest {
   }
 
   RunResult stage() {
-    return run([&] {
-      outcome = report_ranges_and_list(console(), state, copy, list_row, nRec, list);
-    });
+    return run(
+        [&] { outcome = report_ranges_and_list(console(), state, copy, list_row, nRec, list); });
   }
 
   std::string row(int r) { return trim_right(screen().row_text(r)); }
@@ -79,7 +78,9 @@ struct RangeCase {
 };
 
 // GoogleTest names a failing case by its name, not by its raw bytes.
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RangeAcceptance : public ReportRangesTest, public ::testing::WithParamInterface<RangeCase> {};
 
@@ -115,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"second_to_zero_is_dropped", "1\r500\r800\r0\r", {1, 500}},
         RangeCase{"second_from_32000", "1\r500\r32000", {}, 4, 28},
         RangeCase{"second_to_32001", "1\r500\r600\r32001", {}, 4, 37},
-        RangeCase{"second_ending_at_32000_asks_no_third", "1\r500\r3199932000",
-                  {1, 500, 31999, 32000}},
+        RangeCase{
+            "second_ending_at_32000_asks_no_third", "1\r500\r3199932000", {1, 500, 31999, 32000}},
         RangeCase{"second_ending_at_31999_asks_no_third", "1\r10\r20\r31999", {1, 10, 20, 31999}},
         RangeCase{"first_ending_at_31999_asks_no_second", "1\r31999", {1, 31999}},
         RangeCase{"first_ending_at_32000_asks_no_second", "1\r32000", {1, 32000}},
@@ -146,15 +147,17 @@ struct BackwardsCase {
   std::vector<int> keys;  // up to the end of the first form
 };
 
-void PrintTo(const BackwardsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BackwardsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BackwardsFirstRange : public ReportRangesTest,
                             public ::testing::WithParamInterface<BackwardsCase> {};
 
 TEST_P(BackwardsFirstRange, IsRefusedAndTheFormsComeAgain) {
   for (int k : GetParam().keys) term.keys({k});
-  term.type("\r");          // the message box
-  term.type("1\r10\r\r");   // the forms again
+  term.type("\r");         // the message box
+  term.type("1\r10\r\r");  // the forms again
   RunResult result = stage();
   ASSERT_FALSE(result.script_ended) << GetParam().name;
   ASSERT_EQ(box_log.boxes.size(), 1u);
@@ -164,11 +167,12 @@ TEST_P(BackwardsFirstRange, IsRefusedAndTheFormsComeAgain) {
   EXPECT_EQ(nRec, 11);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BackwardsFirstRange,
-                         ::testing::Values(BackwardsCase{"to_below_from", {'9', kEnter, '3', kEnter}},
-                                           BackwardsCase{"page_up_from_the_first_field", {'9', kPgUp}},
-                                           BackwardsCase{"ctrl_w_from_the_first_field", {'9', kCtrlW}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackwardsFirstRange,
+    ::testing::Values(BackwardsCase{"to_below_from", {'9', kEnter, '3', kEnter}},
+                      BackwardsCase{"page_up_from_the_first_field", {'9', kPgUp}},
+                      BackwardsCase{"ctrl_w_from_the_first_field", {'9', kCtrlW}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportRangesTest, EscAtTheFirstFormGivesNoList) {
   term.keys({kEsc});

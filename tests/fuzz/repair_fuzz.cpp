@@ -56,12 +56,9 @@ std::string book_from(const std::uint8_t* data, std::size_t size) {
   std::size_t at = (static_cast<std::size_t>(data[1]) << 16 | data[2] << 8 | data[3]) % kBookSize;
   std::string book = sound_book();
   switch (data[0] % 4) {
-    case 0:
-      return bytes;
-    case 1:
-      return book.replace(at, std::min(bytes.size(), book.size() - at), bytes);
-    case 2:
-      return book.insert(at, bytes);
+    case 0: return bytes;
+    case 1: return book.replace(at, std::min(bytes.size(), book.size() - at), bytes);
+    case 2: return book.insert(at, bytes);
     default:  // cut there, the bytes after it
       return book.substr(0, at) + bytes;
   }

@@ -41,29 +41,20 @@ TEST_F(FilesTest, ExistenceTest) {
     bool exists;
   };
   const Case cases[] = {
-      {"AB00001.txt", true},
-      {"ab00001.txt", false},  // no change of case
-      {"AB00001.txt ", false},  // no trimming
-      {" AB00001.txt", false},
-      {"missing.txt", false},
+      {"AB00001.txt", true},    {"ab00001.txt", false},  // no change of case
+      {"AB00001.txt ", false},                           // no trimming
+      {" AB00001.txt", false},  {"missing.txt", false},
       {"folder.txt", false},  // a directory does not count
-      {".hidden", false},
-      {"", false},
-      {"*.txt", true},
-      {"AB*", true},
-      {"AB?0001.txt", true},
-      {"AB?????.txt", true},
-      {"AB????.txt", false},
-      {"?B00001.tx?", true},
-      {"*.hidden", false},   // only the hidden file would match
-      {"folder*", false},    // only a directory would match
-      {"*inner*", false},    // nothing outside the current folder
-      {"sub/inner.txt", false},
-      {"a[1].txt", true},    // "[" is literal
-      {"a[12].txt", false},
-      {"[a]*", false},
-      {"a[?].txt", true},
-      {"two words", true},
+      {".hidden", false},       {"", false},
+      {"*.txt", true},          {"AB*", true},
+      {"AB?0001.txt", true},    {"AB?????.txt", true},
+      {"AB????.txt", false},    {"?B00001.tx?", true},
+      {"*.hidden", false},                           // only the hidden file would match
+      {"folder*", false},                            // only a directory would match
+      {"*inner*", false},                            // nothing outside the current folder
+      {"sub/inner.txt", false}, {"a[1].txt", true},  // "[" is literal
+      {"a[12].txt", false},     {"[a]*", false},
+      {"a[?].txt", true},       {"two words", true},
       {"two*", true},
   };
   for (const Case& c : cases)
@@ -282,10 +273,10 @@ TEST(WildcardMatch, Cases) {
     bool match;
   };
   const Case cases[] = {
-      {"*", "anything", true},   {"*", "", true},          {"?", "", false},
-      {"a*b", "ab", true},       {"a*b", "axxb", true},    {"a*b", "axxbc", false},
-      {"*a*a", "banana", true},  {"??", "abc", false},
-      {"abc", "ABC", false},     {"a?c", "a.c", true},     {"[ab]", "a", false},
+      {"*", "anything", true},  {"*", "", true},       {"?", "", false},
+      {"a*b", "ab", true},      {"a*b", "axxb", true}, {"a*b", "axxbc", false},
+      {"*a*a", "banana", true}, {"??", "abc", false},  {"abc", "ABC", false},
+      {"a?c", "a.c", true},     {"[ab]", "a", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match)

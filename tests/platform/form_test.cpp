@@ -18,7 +18,9 @@ class FormTest : public AppTest {
   void keys(const std::vector<int>& ks) {
     for (int k : ks) term.keys({k});
   }
-  RunResult read(Form& form) { return run([&] { form.read(); }); }
+  RunResult read(Form& form) {
+    return run([&] { form.read(); });
+  }
   // Reads the form with these keys; true when it ended after the last one.
   ::testing::AssertionResult read_taking_all(Form& form, const std::vector<int>& ks) {
     keys(ks);
@@ -47,7 +49,9 @@ struct TextCase {
   const char* value;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextFieldEditing : public FormTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -65,9 +69,19 @@ TEST_P(TextFieldEditing, GivesTheValueAndShowsIt) {
 const TextCase kTextCases[] = {
     {"TypingOverwritesFromTheStart", "XXXXX", "abcde", false, {'1', '2', kEnter}, "12cde"},
     {"RightMovesWithoutChanging", "XXXXX", "abcde", false, {kRight, kRight, 'Z', kEnter}, "abZde"},
-    {"LeftAndHome", "XXXXX", "abcde", false, {kRight, kRight, kRight, kLeft, 'Z', kHome, 'Y', kEnter}, "YbZde"},
+    {"LeftAndHome",
+     "XXXXX",
+     "abcde",
+     false,
+     {kRight, kRight, kRight, kLeft, 'Z', kHome, 'Y', kEnter},
+     "YbZde"},
     {"EndGoesBehindTheLastCharacter", "XXXXX", "ab", false, {kEnd, 'c', kEnter}, "abc  "},
-    {"BackspaceDeletesBeforeTheCursor", "XXXXX", "abcde", false, {kRight, kRight, kBackspace, kEnter}, "acde "},
+    {"BackspaceDeletesBeforeTheCursor",
+     "XXXXX",
+     "abcde",
+     false,
+     {kRight, kRight, kBackspace, kEnter},
+     "acde "},
     {"BackspaceAtTheStartDoesNothing", "XXXXX", "abcde", false, {kBackspace, kEnter}, "abcde"},
     {"DelDeletesAtTheCursor", "XXXXX", "abcde", false, {kRight, kDel, kDel, kEnter}, "ade  "},
     {"InsInserts", "XXXXX", "abcde", false, {kIns, 'Z', kEnter}, "Zabcd"},
@@ -88,7 +102,12 @@ const TextCase kTextCases[] = {
     {"SlashIsForcedIntoTheValue", "99/99", "2812", true, {kEnter}, "28/2 "},
     {"DelShiftsAcrossTheSlash", "99/99", "28/12", true, {kDel, kEnter}, "81/2 "},
     {"InsertShiftsAcrossTheSlash", "99/99", "28/12", true, {kIns, '9', kEnter}, "92/81"},
-    {"LetterAndDigits", "!9999", "     ", true, {'a', 'b', '1', '2', '3', '4', '5', kEnter}, "A1234"},
+    {"LetterAndDigits",
+     "!9999",
+     "     ",
+     true,
+     {'a', 'b', '1', '2', '3', '4', '5', kEnter},
+     "A1234"},
     {"YPictureInText", "Y", "N", false, {'x', 'y'}, "Y"},
     {"YPictureEnterKeepsIt", "Y", "N", false, {kEnter}, "N"},
 };
@@ -105,7 +124,9 @@ struct NumberCase {
   const char* shown;  // after the form
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NumberFieldEditing : public FormTest, public ::testing::WithParamInterface<NumberCase> {};
 
@@ -152,7 +173,9 @@ struct YesNoCase {
   bool value;
 };
 
-void PrintTo(const YesNoCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const YesNoCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class YesNoFieldEditing : public FormTest, public ::testing::WithParamInterface<YesNoCase> {};
 
@@ -467,8 +490,10 @@ TEST_F(FormTest, RangeBoundsAreTakenAndTheNextOnesRefused) {
     std::vector<int> keys;
     bool refused;
   };
-  const Case cases[] = {{{'1', kEnter}, false},           {{'3', '2', '0', '0', '0'}, false},
-                        {{'0', kEnter}, true},            {{'3', '2', '0', '0', '1'}, true},
+  const Case cases[] = {{{'1', kEnter}, false},
+                        {{'3', '2', '0', '0', '0'}, false},
+                        {{'0', kEnter}, true},
+                        {{'3', '2', '0', '0', '1'}, true},
                         {{'-', '1', kEnter}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.keys));

@@ -1,10 +1,11 @@
 // Key reads of the console: type-ahead, poll, wait, the last key, stuffing,
 // the any-key wait and the cancel keys.
+#include "platform/keys.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/call_chain.h"
 #include "platform/form.h"
-#include "platform/keys.h"
 #include "platform/message_box.h"
 #include "support/app_test.h"
 
@@ -173,8 +174,8 @@ struct AnyKeyCase {
 };
 
 TEST_F(KeysTest, AnyKeyWaitWritesItsLineAndEchoesPrintableKeys) {
-  const AnyKeyCase cases[] = {{'x', "x"}, {' ', " "}, {255, "\xFF"}, {0xB1, "\xB1"},
-                              {kEnter, " "}, {31, " "}, {kUp, " "}, {kEsc, " "}};
+  const AnyKeyCase cases[] = {{'x', "x"},    {' ', " "}, {255, "\xFF"}, {0xB1, "\xB1"},
+                              {kEnter, " "}, {31, " "},  {kUp, " "},    {kEsc, " "}};
   for (const AnyKeyCase& c : cases) {
     SCOPED_TRACE(c.key);
     console().screen().clear();
@@ -202,25 +203,15 @@ void inner_routine(Console& console, int how) {
   long n = 0;
   Form form(console);
   switch (how) {
-    case 0:
-      console.key_wait();
-      break;
-    case 1:
-      console.key_poll();
-      break;
-    case 2:
-      console.key_peek_wait();
-      break;
+    case 0: console.key_wait(); break;
+    case 1: console.key_poll(); break;
+    case 2: console.key_peek_wait(); break;
     case 3:
       form.number(1, 0, "", n, "99");
       form.read();
       break;
-    case 4:
-      message_box(console, "Box");
-      break;
-    case 5:
-      console.any_key_wait();
-      break;
+    case 4: message_box(console, "Box"); break;
+    case 5: console.any_key_wait(); break;
   }
 }
 
@@ -236,10 +227,11 @@ TEST_F(KeysTest, CancelKeysEndTheProgramWithTheCallChain) {
     int key;
     const char* innermost;
   };
-  const Case cases[] = {{"key wait", 0, kAltC, "INNER("},      {"key wait", 0, kCtrlBreak, "INNER("},
-                        {"key poll", 1, kAltC, "INNER("},      {"peek", 2, kCtrlBreak, "INNER("},
-                        {"form", 3, kAltC, "READFORM("},       {"message box", 4, kCtrlBreak, "MESSAGEBOX("},
-                        {"any-key wait", 5, kAltC, "INNER("}};
+  const Case cases[] = {
+      {"key wait", 0, kAltC, "INNER("},    {"key wait", 0, kCtrlBreak, "INNER("},
+      {"key poll", 1, kAltC, "INNER("},    {"peek", 2, kCtrlBreak, "INNER("},
+      {"form", 3, kAltC, "READFORM("},     {"message box", 4, kCtrlBreak, "MESSAGEBOX("},
+      {"any-key wait", 5, kAltC, "INNER("}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.read);
     term.ahead({c.key});

@@ -110,7 +110,9 @@ struct BoxKeysCase {
   int result;
 };
 
-void PrintTo(const BoxKeysCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BoxKeysCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MessageBoxKeys : public MessageBoxTest, public ::testing::WithParamInterface<BoxKeysCase> {};
 
@@ -141,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxKeys, ::testing::ValuesIn(kBoxKeys),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageBoxTest, ScreenCursorShapeAndColourComeBack) {
-  for (int r = 0; r < kRows; ++r) console().say(r, 0, std::string(kCols, static_cast<char>('a' + r)));
+  for (int r = 0; r < kRows; ++r)
+    console().say(r, 0, std::string(kCols, static_cast<char>('a' + r)));
   console().set_colour(kYellowOnRed);
   console().screen().move_cursor(7, 33);
   console().screen().set_cursor_shape(CursorShape::kInsert);

@@ -138,11 +138,27 @@ TEST_F(PrinterTest, ErrorHandlerBoxPaths) {
   const Case cases[] = {
       {"Default twice", -1, ENOENT, "DD", {3, 3}, nullptr, kLptBox},
       {"Retry at the first box", 1, ENOENT, "R", {2}, "\r\nfirst+\r\nsecond", kLptBox},
-      {"Esc shows the box again", 1, ENOENT, "\x1b\x1bR", {0, 0, 2}, "\r\nfirst+\r\nsecond", kLptBox},
-      {"Retry failing again", 2, ENOENT, "RR", {2, 2}, "\r\nfirst+\r\nsecond", kLptBox},
-      {"Default, then Retry at the late open", 2, ENOENT, "DR", {3, 2}, "\r\nfirst+\r\nsecond",
+      {"Esc shows the box again",
+       1,
+       ENOENT,
+       "\x1b\x1bR",
+       {0, 0, 2},
+       "\r\nfirst+\r\nsecond",
        kLptBox},
-      {"error code 0 gives one line", 1, 0, "r", {2}, "\r\nfirst+\r\nsecond",
+      {"Retry failing again", 2, ENOENT, "RR", {2, 2}, "\r\nfirst+\r\nsecond", kLptBox},
+      {"Default, then Retry at the late open",
+       2,
+       ENOENT,
+       "DR",
+       {3, 2},
+       "\r\nfirst+\r\nsecond",
+       kLptBox},
+      {"error code 0 gives one line",
+       1,
+       0,
+       "r",
+       {2},
+       "\r\nfirst+\r\nsecond",
        "Error TERM/2014  Create error: LPT1"},
   };
   for (const Case& c : cases) {
@@ -339,7 +355,8 @@ TEST_F(PrinterTest, PrinterNobodyReadsGivesTheErrorBoxAndRetryWorksOnceItIsRead)
   auto owned = std::make_unique<SpoolerStartsFiles>(3);
   SpoolerStartsFiles& files = *owned;
   set_files(std::move(owned));
-  const std::string box = "Error TERM/2014  Create error: LPT1;(DOS Error " + std::to_string(ENXIO) + ")";
+  const std::string box =
+      "Error TERM/2014  Create error: LPT1;(DOS Error " + std::to_string(ENXIO) + ")";
   term.type("RR");
   RunResult r = run([&] { job(); });
   EXPECT_FALSE(r.script_ended || r.program_ended);
@@ -349,7 +366,8 @@ TEST_F(PrinterTest, PrinterNobodyReadsGivesTheErrorBoxAndRetryWorksOnceItIsRead)
   ASSERT_GE(files.reader, 0);
   char buffer[64] = {};
   const ssize_t got = ::read(files.reader, buffer, sizeof buffer);
-  EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "\r\nfirst+\r\nsecond");
+  EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0),
+            "\r\nfirst+\r\nsecond");
   expect_idle();
 }
 

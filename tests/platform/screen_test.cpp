@@ -138,8 +138,14 @@ TEST(Screen, FrameDrawsDoubleLinesAndLeavesTheInside) {
   s.set_colour(kBrightWhiteOnRed);
   s.frame(3, 5, 6, 10);
   EXPECT_EQ(s.text(3, 5, 6), "\xC9\xCD\xCD\xCD\xCD\xBB");
-  EXPECT_EQ(s.text(4, 5, 6), "\xBA" "EEEE" "\xBA");
-  EXPECT_EQ(s.text(5, 5, 6), "\xBA" "FFFF" "\xBA");
+  EXPECT_EQ(s.text(4, 5, 6),
+            "\xBA"
+            "EEEE"
+            "\xBA");
+  EXPECT_EQ(s.text(5, 5, 6),
+            "\xBA"
+            "FFFF"
+            "\xBA");
   EXPECT_EQ(s.text(6, 5, 6), "\xC8\xCD\xCD\xCD\xCD\xBC");
   EXPECT_EQ(s.text(2, 5, 6), "CCCCCC");
   EXPECT_EQ(s.cell(3, 5).colour, kBrightWhiteOnRed);

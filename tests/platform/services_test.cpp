@@ -140,14 +140,17 @@ TEST_F(RealShell, RunsTheCommandThroughShAndWaitsForIt) {
 }
 
 volatile std::sig_atomic_t interrupts = 0;
-void count_interrupt(int) { interrupts = interrupts + 1; }
+void count_interrupt(int) {
+  interrupts = interrupts + 1;
+}
 
 // SIGINT or SIGQUIT sent to the program as well as to the print utility
 // (with no terminal to hand to the utility, its keys reach both): the
 // utility stops, the program waits on and carries on with its own handlers
 // as before. On a terminal the keys reach the utility alone (tests/e2e).
 TEST_F(RealShell, InterruptKeysDuringTheCommandStopTheCommandNotTheProgram) {
-  struct sigaction mine {}, before_int {}, before_quit {};
+  struct sigaction mine {
+  }, before_int{}, before_quit{};
   mine.sa_handler = count_interrupt;
   sigemptyset(&mine.sa_mask);
   ::sigaction(SIGINT, &mine, &before_int);
@@ -163,7 +166,8 @@ TEST_F(RealShell, InterruptKeysDuringTheCommandStopTheCommandNotTheProgram) {
   }
   EXPECT_EQ(interrupts, 0) << "the program took the keys meant for the command";
 
-  struct sigaction now_int {}, now_quit {};
+  struct sigaction now_int {
+  }, now_quit{};
   ::sigaction(SIGINT, &before_int, &now_int);
   ::sigaction(SIGQUIT, &before_quit, &now_quit);
   EXPECT_EQ(now_int.sa_handler, &count_interrupt);

@@ -80,7 +80,9 @@ std::string AppTest::read_file(const std::string& name) const {
   return ss.str();
 }
 
-bool AppTest::file_exists(const std::string& name) const { return std::filesystem::exists(name); }
+bool AppTest::file_exists(const std::string& name) const {
+  return std::filesystem::exists(name);
+}
 
 std::string AppTest::empty_book() {
   std::string book;

@@ -18,7 +18,7 @@
 namespace qv::testing {
 
 struct RunResult {
-  bool script_ended = false;  // the keys ran out at a key wait
+  bool script_ended = false;   // the keys ran out at a key wait
   bool program_ended = false;  // ProgramEnd was thrown
   int exit_code = 0;
   std::string error_text;

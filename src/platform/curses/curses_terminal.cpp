@@ -91,12 +91,12 @@ struct ColourSpec {
 
 // The colour indexes of the screen model, pair number = index + 1.
 constexpr ColourSpec kColours[kColourCount] = {
-    {COLOR_WHITE, COLOR_BLUE, false},   // W/B
-    {COLOR_YELLOW, COLOR_RED, true},    // GR+/R
-    {COLOR_BLUE, COLOR_BLACK, false},   // B
-    {COLOR_WHITE, COLOR_BLUE, true},    // W+/B
-    {COLOR_WHITE, COLOR_CYAN, true},    // W+/BG
-    {COLOR_WHITE, COLOR_RED, true},     // message boxes
+    {COLOR_WHITE, COLOR_BLUE, false},  // W/B
+    {COLOR_YELLOW, COLOR_RED, true},   // GR+/R
+    {COLOR_BLUE, COLOR_BLACK, false},  // B
+    {COLOR_WHITE, COLOR_BLUE, true},   // W+/B
+    {COLOR_WHITE, COLOR_CYAN, true},   // W+/BG
+    {COLOR_WHITE, COLOR_RED, true},    // message boxes
 };
 
 // Whether the program's terminal is held by another job of its session
@@ -256,8 +256,7 @@ void CursesTerminal::place_cursor() {
   int visibility = 1;
   if (shown_.cursor_shape() == CursorShape::kInsert) visibility = 2;
   // A cursor outside the part of the model that fits is not shown at all.
-  if (shown_.cursor_shape() == CursorShape::kHidden || row >= LINES || col >= COLS)
-    visibility = 0;
+  if (shown_.cursor_shape() == CursorShape::kHidden || row >= LINES || col >= COLS) visibility = 0;
   if (visibility != cursor_visibility_) {
     curs_set(visibility);
     cursor_visibility_ = visibility;
@@ -266,7 +265,8 @@ void CursesTerminal::place_cursor() {
 }
 
 void CursesTerminal::draw_too_small_notice() {
-  const std::string now = "Now: " + std::to_string(COLS) + " columns, " + std::to_string(LINES) + " rows.";
+  const std::string now =
+      "Now: " + std::to_string(COLS) + " columns, " + std::to_string(LINES) + " rows.";
   const char* const notice[] = {
       "The terminal is too small.",
       "Please make it at least",

@@ -76,10 +76,10 @@ class CursesTerminal : public Terminal {
   bool suspended_ = false;
   bool palette16_ = false;
   int cursor_visibility_ = -1;  // what curs_set was last given
-  Screen shown_;  // the model as last given to show
-  bool drawn_ = false;  // false until the first draw
-  bool repaint_ = false;  // the terminal holds what curses did not draw
-  bool too_small_ = false;  // the notice stands in place of the screen
+  Screen shown_;                // the model as last given to show
+  bool drawn_ = false;          // false until the first draw
+  bool repaint_ = false;        // the terminal holds what curses did not draw
+  bool too_small_ = false;      // the notice stands in place of the screen
 
   // The input queue, filled by the reader thread.
   std::thread reader_;
@@ -87,8 +87,8 @@ class CursesTerminal : public Terminal {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<InputByte> queued_;  // guarded by mutex_
-  bool input_ended_ = false;  // guarded: the terminal hung up
-  bool stopping_ = false;  // guarded: the reader is to end
+  bool input_ended_ = false;       // guarded: the terminal hung up
+  bool stopping_ = false;          // guarded: the reader is to end
   // input_may_wait() (the base's flag) is set while something waits: bytes,
   // the end of the input or a new size. It is read without the lock, so
   // that a poll with nothing waiting costs nothing.
