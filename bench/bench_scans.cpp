@@ -105,17 +105,6 @@ class ReadAndCopy {
   std::string copy_;
 };
 
-// Counts the times the screen is drawn: the key poll of each docket must
-// draw nothing while the screen stays as it is.
-class CountingTerminal : public ScriptTerminal {
- public:
-  void show(const Screen& screen) override {
-    ++draws;
-    ScriptTerminal::show(screen);
-  }
-  long draws = 0;
-};
-
 // One console over the scripted terminal for every pass; no copies of the
 // screen at key waits, as in a long run.
 struct Bench {
@@ -126,7 +115,7 @@ struct Bench {
     state.book_file = book_file_name(kPrefix);
     return state;
   }
-  CountingTerminal term;
+  ScriptTerminal term;  // its draws: the key poll of each docket draws nothing
   Files files;
   FixedClock clock{{28, 12, 2016}, 32707};
   FixedHostName host{"FRONTDESK2"};

@@ -35,6 +35,7 @@ void ScriptTerminal::discard_typed_ahead() {
 
 void ScriptTerminal::show(const Screen& screen) {
   shown = screen;
+  ++draws;
 }
 
 int ScriptTerminal::read_key(bool wait) {

@@ -46,6 +46,8 @@ class ScriptTerminal : public Terminal {
   std::vector<Screen> waits;
   // The last screen shown.
   Screen shown;
+  // How many times the screen was drawn.
+  long draws = 0;
   std::vector<ToneRecord> tones;
   int suspends = 0;
   int resumes = 0;

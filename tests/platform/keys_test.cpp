@@ -70,18 +70,8 @@ TEST_F(KeysTest, ScriptedTerminalSaysInputWaitsOnlyWhileAPollWouldTakeAKey) {
   run([&] { EXPECT_EQ(console().key_poll(), 's'); });
 }
 
-// Counts the draws of the screen.
-class DrawCountingTerminal : public ScriptTerminal {
- public:
-  void show(const Screen& screen) override {
-    ++draws;
-    ScriptTerminal::show(screen);
-  }
-  int draws = 0;
-};
-
 TEST(KeyPollTest, APollDrawsNothingAndTheNextWaitShowsTheScreen) {
-  DrawCountingTerminal term;
+  ScriptTerminal term;
   Files files;
   FixedClock clock{{28, 12, 2016}, 32707};
   FixedHostName host{"FRONTDESK2"};
