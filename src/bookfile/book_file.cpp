@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "bookfile/text_basics.h"
@@ -14,19 +15,28 @@ namespace {
 const char* const kTypeForms[] = {"---", "DRY", "LAU", "CUR", "MEN",
                                   "SPE", "SHO", "SUE", "PRE", "CAN"};
 
-// Bytes from `offset` of a book file opened shared for reading; nothing
-// when it cannot be opened, the seek fails or the read fails (a folder).
+// Up to `length` bytes from `offset` of a book file opened shared for
+// reading into `buffer`, cut before the first zero byte: how many are left,
+// or -1 when it cannot be opened, the seek fails or the read fails (a
+// folder).
+long read_cut_at_zero(Files& files, const std::string& book_file, long offset, char* buffer,
+                      long length) {
+  if (offset < 0) return -1;
+  auto file = files.open(book_file, OpenMode::kRead);
+  if (!file || !file->seek(offset)) return -1;
+  const long count = length > 0 ? file->read(buffer, static_cast<std::size_t>(length)) : 0;
+  if (count < 0) return -1;
+  // The text ends just before the first zero byte.
+  const void* zero = std::memchr(buffer, '\0', static_cast<std::size_t>(count));
+  return zero ? static_cast<const char*>(zero) - buffer : count;
+}
+
 std::optional<std::string> try_read_at(Files& files, const std::string& book_file, long offset,
                                        long length) {
-  if (offset < 0) return std::nullopt;
-  auto file = files.open(book_file, OpenMode::kRead);
-  if (!file || !file->seek(offset)) return std::nullopt;
   std::string text(static_cast<std::size_t>(std::max(length, 0L)), '\0');
-  long count = file->read(text.data(), text.size());
+  const long count = read_cut_at_zero(files, book_file, offset, text.data(), length);
   if (count < 0) return std::nullopt;
   text.resize(static_cast<std::size_t>(count));
-  // The text ends just before the first zero byte.
-  text.resize(std::min(text.find('\0'), text.size()));
   return text;
 }
 
@@ -84,6 +94,20 @@ std::string READFILE(Files& files, const std::string& book_file, long length) {
 
 std::optional<std::string> read_book_text(Files& files, const std::string& book_file) {
   return try_read_at(files, book_file, 0, kBookSize);
+}
+
+bool read_book_text(Files& files, const std::string& book_file, std::string& text) {
+  std::optional<std::string> read = read_book_text(files, book_file);
+  if (read) text = std::move(*read);
+  return read.has_value();
+}
+
+bool read_book_text(Files& files, const std::string& book_file, BookText& text) {
+  // Memory that is not cleared first: the read fills what is looked at.
+  if (!text.bytes_) text.bytes_ = std::make_unique_for_overwrite<char[]>(kBookSize);
+  const long count = read_cut_at_zero(files, book_file, 0, text.bytes_.get(), kBookSize);
+  text.size_ = count > 0 ? static_cast<std::size_t>(count) : 0;
+  return count >= 0;
 }
 
 std::optional<std::string> read_book_bytes(Files& files, const std::string& book_file,

@@ -2,6 +2,7 @@
 // The book file: 32000 records of 10 bytes, eight ASCII digits and CR LF,
 // and the docket record codec. Every call opens the file, does one seek and
 // one read or write, and closes it again.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,25 @@ std::string READFILE(Files& files, const std::string& book_file, long length = k
 // be opened or read at all (gone, unreadable, a folder): the empty text of
 // READFILE cannot tell those from an empty file.
 std::optional<std::string> read_book_text(Files& files, const std::string& book_file);
+// The same into `text`; false, with `text` left as it was, when the book
+// file cannot be opened or read.
+bool read_book_text(Files& files, const std::string& book_file, std::string& text);
+
+// The book text of a scan that only looks at it: the same bytes as
+// read_book_text() gives, read into memory that is not cleared first.
+class BookText {
+ public:
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  operator std::string_view() const { return view(); }
+
+ private:
+  friend bool read_book_text(Files& files, const std::string& book_file, BookText& text);
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+};
+// Reads the book text into `text`; false (and `text` empty) when the book
+// file cannot be opened or read at all.
+bool read_book_text(Files& files, const std::string& book_file, BookText& text);
 // The bytes of the book file as they stand, zero bytes included, at most
 // `limit` of them: the book read in as few requests as its length allows,
 // memory at most twice what was read. Nothing when the file cannot be
@@ -54,10 +74,10 @@ bool WRITERECORD(Files& files, const std::string& book_file, long n, const std::
 // Record n (1 to 32000) of a book text: 8 characters from (n-1)*10, fewer
 // or none where the text ends earlier. A view into the text: the scans
 // take every record this way, so no record is copied.
-inline std::string_view record_of(const std::string& book_text, long n) {
+inline std::string_view record_of(std::string_view book_text, long n) {
   const long offset = (n - 1) * kRecordSize;
   if (offset < 0 || static_cast<std::size_t>(offset) >= book_text.size()) return {};
-  return std::string_view(book_text).substr(static_cast<std::size_t>(offset), 8);
+  return book_text.substr(static_cast<std::size_t>(offset), 8);
 }
 
 }  // namespace qv

@@ -1,17 +1,15 @@
 // Option 5, "Analyse sales": the captured dockets of a range of numbers and
 // of capture dates, summed by type code, on the screen or on the printer.
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <numeric>
 #include <optional>
 #include <string>
 
 #include "bookfile/book_file.h"
 #include "console/docket_scan.h"
 #include "console/menu.h"
+#include "console/sales_sums.h"
 #include "console/text_util.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
@@ -21,63 +19,12 @@ namespace qv {
 
 namespace {
 
-constexpr int kTypeCodes = 10;
 constexpr int kPaperCutLines = 45;
-
-// Amount fields are tens of cents. A damaged field may hold a decimal point
-// ("12.5"), so each is kept in thousandths of a ten-cent unit: every field
-// of four characters then sums exactly as a whole number.
-constexpr long long kAmountScale = 1000;
 
 const char* const kTypeLabels[kTypeCodes] = {
     " Undefined          ", " Drycleaning        ", " Laundry            ", " Curtains           ",
     " Mending            ", " Specials           ", " Shoe repairs       ", " Suits              ",
     " Prepayments        ", " Cancelled          "};
-
-// Day codes are kept in hundredths, since a damaged field may hold a point
-// ("7.5" lies between day codes 7 and 8).
-constexpr long long kDayCodeScale = 100;
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// What the analysis reads of a record: its day code, its type code (0 when
-// the 4th character is no digit or missing) and its amount.
-struct SaleFields {
-  long long day_code;  // hundredths
-  int type;
-  long long amount;  // thousandths of a ten-cent unit
-};
-
-// Eight digits, as nearly every record holds them, are read at once;
-// anything else field by field, by the rule for a number at the start of a
-// text.
-SaleFields read_sale(std::string_view record) {
-  if (record.size() == 8 && eight_digits(record.data())) {
-    const EightDigits halves = eight_digit_halves(record.data());
-    const unsigned day_code = halves.first / 10;
-    return {day_code * kDayCodeScale, static_cast<int>(halves.first - day_code * 10),
-            halves.second * kAmountScale};
-  }
-  return {scaled_number_at_start(record.substr(0, 3), 2),
-          record.size() > 3 && is_digit(record[3]) ? record[3] - '0' : 0,
-          scaled_number_at_start(record.substr(std::min<std::size_t>(4, record.size())), 3)};
-}
-
-struct SalesTotals {
-  std::array<long, kTypeCodes> count{};
-  std::array<long long, kTypeCodes> amount{};
-
-  // A docket not counted adds nothing; adding zero rather than jumping past
-  // the sums keeps the scan free of a jump that no pattern predicts.
-  void add(const SaleFields& sale, bool counted) {
-    count[static_cast<std::size_t>(sale.type)] += counted;
-    amount[static_cast<std::size_t>(sale.type)] += counted ? sale.amount : 0;
-  }
-  long total_count() const { return std::accumulate(count.begin(), count.end(), 0L); }
-  long long total_amount() const { return std::accumulate(amount.begin(), amount.end(), 0LL); }
-};
 
 // A sum of amount fields in currency units, two decimals. The rounding to
 // cents is done on the whole number: a half cent in binary floating point
@@ -107,107 +54,6 @@ bool parse_date(const std::string& text, DayMonth& date) {
 
 long day_code_of(const DayMonth& date) {
   return static_cast<long>(number_at_start(BUILDDATA(date.day, date.month, 0, 0).substr(0, 3)));
-}
-
-// The date filter. A range whose end lies before its start runs over the
-// end of the year. Either way a day code below 1 is never a sale: the
-// docket was not captured, or lies beyond the end of a short book.
-class DateFilter {
- public:
-  DateFilter(long from_code, long to_code)
-      : from_(from_code * kDayCodeScale),
-        to_(to_code * kDayCodeScale),
-        head_from_(head_of(from_code, '0')),
-        head_to_(head_of(to_code, '9')) {}
-  bool counts(long long code) const {
-    if (wraps()) return (code >= kDayCodeScale) & ((code <= to_) | (code >= from_));
-    // The start is at least day code 1, so the test below it is implied.
-    return (code >= from_) & (code <= to_);
-  }
-  bool wraps() const { return to_ < from_; }
-
-  // The same test for a record of eight digits, on its first four
-  // characters (day code and type code) as leading_four() gives them: the
-  // range runs from the from day code with type 0 to the to day code with
-  // type 9, and digits compare as their numbers do.
-  template <bool kWraps>
-  bool counts_head(std::uint32_t head) const {
-    if constexpr (kWraps) {
-      return (head >= kFirstDayHead) & ((head <= head_to_) | (head >= head_from_));
-    } else {
-      return head - head_from_ <= head_to_ - head_from_;
-    }
-  }
-
- private:
-  // The day codes of the form are 1 to 372: three digits.
-  static std::uint32_t head_of(long day_code, char type) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%03ld%c", day_code, type);
-    return leading_four(text);
-  }
-  static inline const std::uint32_t kFirstDayHead = leading_four("0010");
-
-  long long from_;
-  long long to_;
-  std::uint32_t head_from_;
-  std::uint32_t head_to_;
-};
-
-// A record that is not eight digits, or not whole, by the rule for a number
-// at the start of a text. Out of line: the scan meets it seldom.
-[[gnu::noinline]] void add_by_fields(std::string_view record, const DateFilter& dates,
-                                     SalesTotals& totals) {
-  const SaleFields sale = read_sale(record);
-  totals.add(sale, dates.counts(sale.day_code));
-}
-
-// A docket of eight digits adds its count and its amount field (up to 9999
-// a docket, so at most 32000 x 9999 in all) as one number: the count from
-// this bit up, the amount below it.
-constexpr std::uint64_t kOneDocket = std::uint64_t{1} << 40;
-
-// Dockets first..last, each a whole record of the book text. Two sets of
-// sums, for odd and even dockets, so that two dockets of one type running
-// make no chain of adds to one place.
-template <bool kWraps>
-[[gnu::noinline]] void add_whole_records(const std::string& book, long first, long last,
-                                         const DateFilter& dates, SalesTotals& totals) {
-  std::uint64_t packed[2][kTypeCodes] = {};
-  const char* record = book.data() + (first - 1) * kRecordSize;
-  for (long n = first; n <= last; ++n, record += kRecordSize) {
-    const std::uint64_t word = eight_chars(record);
-    if (non_digits(word) != 0) [[unlikely]] {
-      add_by_fields(std::string_view(record, 8), dates, totals);
-      continue;
-    }
-    const std::uint64_t counted = dates.counts_head<kWraps>(leading_four(record));
-    const auto type = static_cast<unsigned>((word >> 24) & 0xFF) - '0';
-    const unsigned amount = four_digit_value(static_cast<std::uint32_t>(word >> 32) - 0x30303030u);
-    packed[n & 1][type] += (kOneDocket + amount) & (0 - counted);
-  }
-  for (int type = 0; type < kTypeCodes; ++type) {
-    const std::uint64_t sum = packed[0][type] + packed[1][type];
-    totals.count[static_cast<std::size_t>(type)] += static_cast<long>(sum / kOneDocket);
-    totals.amount[static_cast<std::size_t>(type)] +=
-        static_cast<long long>(sum % kOneDocket) * kAmountScale;
-  }
-}
-
-// Dockets first..last of the book text, as read_sale() and the filter see
-// them.
-void add_dockets(const std::string& book, long first, long last, const DateFilter& dates,
-                 SalesTotals& totals) {
-  const long whole = book.size() >= 8 ? static_cast<long>((book.size() - 8) / kRecordSize) + 1 : 0;
-  const long whole_last = std::min(last, whole);
-  if (first <= whole_last) {
-    if (dates.wraps())
-      add_whole_records<true>(book, first, whole_last, dates, totals);
-    else
-      add_whole_records<false>(book, first, whole_last, dates, totals);
-  }
-  for (long n = std::max(first, whole_last + 1); n <= last; ++n)
-    add_by_fields(record_of(book, n), dates, totals);
 }
 
 std::string date_range_part(const DayMonth& date) {
@@ -278,7 +124,7 @@ void analyse_sales(Console& console, RunState& state) {
 
   // Read before any output is set up, so that a book that cannot be opened
   // is reported without a print job around the message.
-  std::string book;
+  BookText book;
   if (!read_whole_book(console, state, book)) return;
 
   const bool print = state.lPrint;

@@ -17,15 +17,25 @@ bool begin_option(Console& console, RunState& state, long option, std::string_vi
   return true;
 }
 
-bool read_whole_book(Console& console, const RunState& state, std::string& book) {
+namespace {
+
+// The read of either kind of book text, with the box when it fails.
+template <typename Text>
+bool read_whole_book_into(Console& console, const RunState& state, Text& book) {
   QV_ROUTINE("READBOOK");
-  std::optional<std::string> text = read_book_text(console.files(), state.book_file);
-  if (!text) {
-    error_box(console, 5, "ERROR: Could not open " + state.book_file);
-    return false;
-  }
-  book = std::move(*text);
-  return true;
+  if (read_book_text(console.files(), state.book_file, book)) return true;
+  error_box(console, 5, "ERROR: Could not open " + state.book_file);
+  return false;
+}
+
+}  // namespace
+
+bool read_whole_book(Console& console, const RunState& state, std::string& book) {
+  return read_whole_book_into(console, state, book);
+}
+
+bool read_whole_book(Console& console, const RunState& state, BookText& book) {
+  return read_whole_book_into(console, state, book);
 }
 
 bool range_in_order(Console& console, long from, long to) {

@@ -24,6 +24,8 @@ bool begin_option(Console& console, RunState& state, long option, std::string_vi
 // reads "ERROR: Could not open " and the name, and gets false. A short book,
 // or one cut by a zero byte, is read as far as it goes.
 bool read_whole_book(Console& console, const RunState& state, std::string& book);
+// The same for a scan that only looks at the text.
+bool read_whole_book(Console& console, const RunState& state, BookText& book);
 
 // False, after a tone and a box, when the range runs backwards.
 bool range_in_order(Console& console, long from, long to);
@@ -33,7 +35,7 @@ bool range_in_order(Console& console, long from, long to);
 // docket is still visited. Any other key polled is dropped. The end is read
 // again before every docket, since Esc moves it. True when Esc cut the range.
 template <typename Visit>
-bool scan_dockets(Console& console, const std::string& book, long from, long& to, Visit&& visit) {
+bool scan_dockets(Console& console, std::string_view book, long from, long& to, Visit&& visit) {
   QV_ROUTINE("SCANDOCKETS");
   // The polls draw nothing: what stands on the screen now is shown for the
   // length of the scan.

@@ -36,7 +36,7 @@ bool is_stock(std::string_view record) {
 // is_prepaid() see them: eight records at a time where the machine can, a
 // record at a time on the records' digits otherwise and where eight are not
 // all digits. Out of line, so that its loop keeps its counts in registers.
-[[gnu::noinline]] void count_stock(const std::string& book, long first, long last, long& stock,
+[[gnu::noinline]] void count_stock(std::string_view book, long first, long last, long& stock,
                                    long& prepaid) {
   constexpr std::uint64_t kNotCaptured = eight_chars_word("00000000");
   constexpr std::uint64_t kOnePrepaid = std::uint64_t{1} << 32;
@@ -131,7 +131,7 @@ void list_stock(Console& console, RunState& state) {
 
   console.screen().clear_rect(6, 0, 6, 62);
   console.screen().move_cursor(6, 0);
-  std::string book;
+  BookText book;
   if (!read_whole_book(console, state, book)) return;
 
   const bool print = state.lPrint;

@@ -66,14 +66,15 @@ class Console {
   // key_poll(). A scan polls once for every docket this way.
   long idle_polls(long count) {
     long n = 0;
-    // Four polls a round: one jump back for four looks at the word.
-    for (; n + 4 <= count; n += 4) {
-      if (!terminal_.nothing_waits()) return n;
-      if (!terminal_.nothing_waits()) return n + 1;
-      if (!terminal_.nothing_waits()) return n + 2;
-      if (!terminal_.nothing_waits()) return n + 3;
+    // Eight polls a round, their eight looks at the word tested together:
+    // one jump for the eight. When a look finds something the round stops
+    // at its first poll, as if the key had come a few nanoseconds sooner.
+    const Terminal& terminal = terminal_;
+    auto waits = [&terminal] { return !terminal.nothing_waits(); };
+    for (; n + 8 <= count; n += 8) {
+      if (waits() | waits() | waits() | waits() | waits() | waits() | waits() | waits()) return n;
     }
-    while (n < count && terminal_.nothing_waits()) ++n;
+    while (n < count && terminal.nothing_waits()) ++n;
     return n;
   }
   int last_key() const { return last_key_; }
