@@ -5,8 +5,13 @@
 // those questions cost more than the rest of the scan.
 #include <cstdint>
 
+#include "platform/cpu_features.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(QV_WIDE_VECTORS)
+#include <immintrin.h>
 #endif
 
 namespace qv {
@@ -73,6 +78,22 @@ inline EightRecords look_at_eight_records(const char* p) {
 inline constexpr bool kEightRecordsAtOnce = false;
 inline EightRecords look_at_eight_records(const char*) {
   return {};
+}
+#endif
+
+#if defined(QV_WIDE_VECTORS)
+// For the scans' 256-bit forms (only called where wide_vectors_available()):
+// two records from `p` (p and p + 10), the eight characters of each in one
+// 64-bit lane.
+[[gnu::target("avx2")]] inline __m128i two_records(const char* p) {
+  const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  return _mm_castpd_si128(
+      _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(p + 10)));
+}
+
+// Four records from `p` (p, p + 10, p + 20, p + 30) in the same way.
+[[gnu::target("avx2")]] inline __m256i four_records(const char* p) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two_records(p)), two_records(p + 20), 1);
 }
 #endif
 

@@ -1,16 +1,14 @@
 // Option 6, "List stock": the dockets of a range whose goods are still in
 // the shop (never captured, or prepaid), counted and, when asked, listed
 // with a line to write on, on the screen or on the printer.
-#include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "bookfile/book_file.h"
-#include "bookfile/eight_records.h"
 #include "bookfile/text_basics.h"
 #include "console/docket_scan.h"
 #include "console/menu.h"
+#include "console/stock_counts.h"
 #include "console/text_util.h"
 #include "platform/form.h"
 #include "platform/printer.h"
@@ -20,67 +18,6 @@ namespace qv {
 namespace {
 
 constexpr int kPaperCutLines = 10;
-
-bool is_prepaid(std::string_view record) {
-  return record.size() > 3 && record[3] == '8';
-}
-
-// Never captured (the record reads as the number 0, which an empty record
-// beyond a short book and one that begins with a letter do as well), or
-// captured as a prepayment.
-bool is_stock(std::string_view record) {
-  return zero_at_start(record) || is_prepaid(record);
-}
-
-// Dockets first..last counted as stock and as prepaid, as is_stock() and
-// is_prepaid() see them: eight records at a time where the machine can, a
-// record at a time on the records' digits otherwise and where eight are not
-// all digits. Out of line, so that its loop keeps its counts in registers.
-[[gnu::noinline]] void count_stock(std::string_view book, long first, long last, long& stock,
-                                   long& prepaid) {
-  constexpr std::uint64_t kNotCaptured = eight_chars_word("00000000");
-  constexpr std::uint64_t kOnePrepaid = std::uint64_t{1} << 32;
-  const long size = static_cast<long>(book.size());
-  const long whole = size >= 8 ? (size - 8) / kRecordSize + 1 : 0;
-  const long whole_last = std::min(last, whole);
-  // Both counts in one word, the prepaid ones from bit 32 up: one add a
-  // docket.
-  std::uint64_t counts = 0;
-  auto count_one = [&](const char* record) {
-    const std::uint64_t word = eight_chars(record);
-    const long zero = word == kNotCaptured;
-    const long prepaid_here = record[3] == '8';
-    // Eight digits that are not all 0 make a number above 0: no stock. The
-    // test is one jump, never taken on a sound record, since whether a
-    // docket is stock follows no pattern a jump could be predicted by.
-    const std::uint64_t known = static_cast<std::uint64_t>(zero | prepaid_here);
-    if ((non_digits(word) & (known - 1)) != 0) [[unlikely]] {
-      counts += zero_at_start(std::string_view(record, 8));
-      return;
-    }
-    counts += known + static_cast<std::uint64_t>(prepaid_here) * kOnePrepaid;
-  };
-  long n = first;
-  const char* record = book.data() + (first - 1) * kRecordSize;
-  while (kEightRecordsAtOnce && n + 7 <= whole_last) {
-    const EightRecords eight = look_at_eight_records(record);
-    if (eight.all_digits) {
-      counts += static_cast<std::uint64_t>(records_in(eight.not_captured | eight.prepaid)) +
-                static_cast<std::uint64_t>(records_in(eight.prepaid)) * kOnePrepaid;
-    } else {
-      for (int k = 0; k < 8; ++k) count_one(record + k * kRecordSize);
-    }
-    n += 8;
-    record += 8 * kRecordSize;
-  }
-  for (; n <= whole_last; ++n, record += kRecordSize) count_one(record);
-  for (; n <= last; ++n) {
-    const std::string_view cut = record_of(book, n);
-    if (is_stock(cut)) counts += 1 + static_cast<std::uint64_t>(is_prepaid(cut)) * kOnePrepaid;
-  }
-  stock += static_cast<long>(counts & 0xFFFFFFFFu);
-  prepaid += static_cast<long>(counts >> 32);
-}
 
 // The write-in tail: wider on paper than on the screen.
 std::string detail_line(const RunState& state, long n, bool prepaid, bool print) {
@@ -159,7 +96,9 @@ void list_stock(Console& console, RunState& state) {
   } else {
     // Without the list a docket only adds to the counts: a block at a time.
     scan_docket_blocks(console, nFrom, nTo, [&](long first, long last) {
-      count_stock(book, first, last, stock, prepaid);
+      const StockCounts counts = count_stock(book, first, last);
+      stock += counts.stock;
+      prepaid += counts.prepaid;
     });
   }
   write_totals(console, state, nFrom, nTo, stock, prepaid);

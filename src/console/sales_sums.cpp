@@ -4,12 +4,9 @@
 #include <cstdio>
 
 #include "bookfile/book_file.h"
+#include "bookfile/eight_records.h"
 #include "bookfile/text_basics.h"
 #include "platform/cpu_features.h"
-
-#if defined(QV_WIDE_VECTORS)
-#include <immintrin.h>
-#endif
 
 namespace qv {
 
@@ -81,28 +78,12 @@ template <bool kWraps>
 }
 
 #if defined(QV_WIDE_VECTORS)
-// Two records from `p` (p and p + 10), the eight characters of each in one
-// 64-bit lane.
-[[gnu::target("avx2")]] inline __m128i two_records(const char* p) {
-  const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-  return _mm_castpd_si128(
-      _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(p + kRecordSize)));
-}
-
-// Four records from `p` (p, p + 10, p + 20, p + 30) in the same way.
-[[gnu::target("avx2")]] inline __m256i four_records(const char* p) {
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(two_records(p)),
-                                 two_records(p + 2 * kRecordSize), 1);
-}
-
 // The same sums eight records at a time. In each lane the digits are made
 // numbers in two multiply-adds (pairs, then fours): the day and type code
 // as one number below, the amount above. The filter is two compares, and
-// each record leaves what it adds (0 when it is not counted). Two records
-// side by side then add to one place, a sum for each pair of type codes,
-// in one add of both their numbers: half the adds of a record at a time.
-// Eight records with any other character than a digit go the way above,
-// record by record.
+// each record leaves what it adds (0 when it is not counted) for the one
+// add to its type's sum. Eight records with any other character than a
+// digit go the way above, record by record.
 template <bool kWraps>
 [[gnu::target("avx2"), gnu::noinline]] void add_whole_records_wide(std::string_view book,
                                                                    long first, long last,
@@ -117,15 +98,13 @@ template <bool kWraps>
   const __m256i below_first = _mm256_set1_epi64x(dates.first_head() - 1);
   const __m256i above_last = _mm256_set1_epi64x(dates.last_head() + 1);
   const __m256i below_day_one = _mm256_set1_epi64x(9);  // day code 1, type 0 is 10
-  // By the type codes of two records, 10 times the first one's plus the
-  // second one's: the sums of the first records, then of the second ones.
-  alignas(16) std::uint64_t pairs[kTypeCodes * kTypeCodes][2] = {};
+
   PackedSums packed = {};
+  alignas(32) std::uint64_t adds[8];
   const char* record = book.data() + (first - 1) * kRecordSize;
   long n = first;
   for (; n + 7 <= last; n += 8, record += 8 * kRecordSize) {
     __m256i not_digits = _mm256_setzero_si256();
-    __m256i adds[2];
     for (int half = 0; half < 2; ++half) {
       const __m256i digits = _mm256_sub_epi8(four_records(record + 4 * half * kRecordSize), zero);
       not_digits = _mm256_or_si256(not_digits, _mm256_subs_epu8(digits, nine));
@@ -137,27 +116,18 @@ template <bool kWraps>
       const __m256i counted = kWraps ? _mm256_and_si256(_mm256_cmpgt_epi64(head, below_day_one),
                                                         _mm256_or_si256(in_range, to_last))
                                      : _mm256_and_si256(in_range, to_last);
-      adds[half] =
+      const __m256i add =
           _mm256_and_si256(_mm256_or_si256(_mm256_srli_epi64(fours, 32), one_docket), counted);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(adds + 4 * half), add);
     }
     if (!_mm256_testz_si256(not_digits, not_digits)) [[unlikely]] {
       sum_whole_records<kWraps>(record, n, n + 7, dates, packed, totals);
       continue;
     }
-    for (int pair = 0; pair < 4; ++pair) {
-      const char* type_codes = record + 2 * pair * kRecordSize + 3;
-      const unsigned both = static_cast<unsigned char>(type_codes[0]) * 10u +
-                            static_cast<unsigned char>(type_codes[kRecordSize]) - ('0' * 11u);
-      const __m256i lanes = adds[pair / 2];
-      const __m128i two =
-          pair % 2 == 0 ? _mm256_castsi256_si128(lanes) : _mm256_extracti128_si256(lanes, 1);
-      __m128i* sums = reinterpret_cast<__m128i*>(pairs[both]);
-      _mm_store_si128(sums, _mm_add_epi64(_mm_load_si128(sums), two));
+    for (int k = 0; k < 8; ++k) {
+      const unsigned type = static_cast<unsigned char>(record[k * kRecordSize + 3]) - unsigned{'0'};
+      packed[k & 1][type] += adds[k];
     }
-  }
-  for (int both = 0; both < kTypeCodes * kTypeCodes; ++both) {
-    packed[0][both / kTypeCodes] += pairs[both][0];
-    packed[1][both % kTypeCodes] += pairs[both][1];
   }
   sum_whole_records<kWraps>(record, n, last, dates, packed, totals);
   add_packed(packed, totals);
@@ -191,19 +161,15 @@ DateFilter::DateFilter(long from_code, long to_code)
       first_head_(from_code * 10),
       last_head_(to_code * 10 + 9) {}
 
-SumsForm sums_form_here() {
-  return wide_vectors_available() ? SumsForm::kWideVectors : SumsForm::kEveryMachine;
-}
-
 void add_dockets(std::string_view book, long first, long last, const DateFilter& dates,
-                 SalesTotals& totals, [[maybe_unused]] SumsForm form) {
+                 SalesTotals& totals, [[maybe_unused]] ScanForm form) {
   const long whole = book.size() >= 8 ? static_cast<long>((book.size() - 8) / kRecordSize) + 1 : 0;
   const long whole_last = std::min(last, whole);
   if (first <= whole_last) {
     using AddWhole = void (*)(std::string_view, long, long, const DateFilter&, SalesTotals&);
     AddWhole add_whole = dates.wraps() ? add_whole_records<true> : add_whole_records<false>;
 #if defined(QV_WIDE_VECTORS)
-    if (form == SumsForm::kWideVectors)
+    if (form == ScanForm::kWideVectors)
       add_whole = dates.wraps() ? add_whole_records_wide<true> : add_whole_records_wide<false>;
 #endif
     add_whole(book, first, whole_last, dates, totals);

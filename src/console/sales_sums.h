@@ -7,6 +7,8 @@
 #include <numeric>
 #include <string_view>
 
+#include "platform/cpu_features.h"
+
 namespace qv {
 
 inline constexpr int kTypeCodes = 10;
@@ -86,16 +88,10 @@ class DateFilter {
   long last_head_;
 };
 
-// Which form of the sums runs: the one for every machine, or the one on
-// 256-bit vectors where the machine has them (the same sums, faster).
-enum class SumsForm { kEveryMachine, kWideVectors };
-// The form this machine runs.
-SumsForm sums_form_here();
-
 // Adds dockets first..last (1 to 32000) of the book text to `totals`, each
 // as read_sale() and the filter see it. `form` kWideVectors only where the
 // machine has them.
 void add_dockets(std::string_view book, long first, long last, const DateFilter& dates,
-                 SalesTotals& totals, SumsForm form = sums_form_here());
+                 SalesTotals& totals, ScanForm form = scan_form_here());
 
 }  // namespace qv

@@ -14,4 +14,12 @@ namespace qv {
 // processor has them and the system keeps their registers.
 bool wide_vectors_available();
 
+// Which form of a scan runs: the one for every machine, or the one on
+// 256-bit vectors (the same results, faster).
+enum class ScanForm { kEveryMachine, kWideVectors };
+// The form this machine runs.
+inline ScanForm scan_form_here() {
+  return wide_vectors_available() ? ScanForm::kWideVectors : ScanForm::kEveryMachine;
+}
+
 }  // namespace qv

@@ -53,11 +53,11 @@ TEST(SalesSums, BothFormsGiveTheSumsDocketByDocket) {
     const DateFilter dates(c.from_code, c.to_code);
     const SalesTotals expected = field_by_field(book, c.first, c.last, dates);
     SalesTotals portable;
-    add_dockets(book, c.first, c.last, dates, portable, SumsForm::kEveryMachine);
+    add_dockets(book, c.first, c.last, dates, portable, ScanForm::kEveryMachine);
     EXPECT_EQ(portable, expected);
-    if (sums_form_here() == SumsForm::kWideVectors) {
+    if (scan_form_here() == ScanForm::kWideVectors) {
       SalesTotals wide;
-      add_dockets(book, c.first, c.last, dates, wide, SumsForm::kWideVectors);
+      add_dockets(book, c.first, c.last, dates, wide, ScanForm::kWideVectors);
       EXPECT_EQ(wide, expected);
     }
   }
@@ -79,7 +79,7 @@ TEST(SalesSums, EveryTypeCodeAndTheEdgesOfTheRangeInOneGroup) {
   for (int type = 0; type < kTypeCodes; ++type)
     expected.amount[static_cast<std::size_t>(type)] = amounts[type] * kAmountScale;
   EXPECT_EQ(field_by_field(book, 1, 16, dates), expected);
-  for (SumsForm form : {SumsForm::kEveryMachine, sums_form_here()}) {
+  for (ScanForm form : {ScanForm::kEveryMachine, scan_form_here()}) {
     SalesTotals totals;
     add_dockets(book, 1, 16, dates, totals, form);
     EXPECT_EQ(totals, expected);

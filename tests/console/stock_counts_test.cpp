@@ -1,0 +1,75 @@
+#include "console/stock_counts.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "bookfile/book_file.h"
+#include "listing_test.h"
+
+namespace qv::testing {
+namespace {
+
+// The counts docket by docket: what the stock list shows with the list of
+// dockets.
+StockCounts docket_by_docket(std::string_view book, long first, long last) {
+  StockCounts counts;
+  for (long n = first; n <= last; ++n) {
+    const std::string_view record = record_of(book, n);
+    if (!is_stock(record)) continue;
+    ++counts.stock;
+    counts.prepaid += is_prepaid(record);
+  }
+  return counts;
+}
+
+// Both forms of the counts, eight records at a time and on the machine's
+// wide vectors where it has them, must give the counts docket by docket on
+// any book, and wherever the range begins and ends.
+TEST(StockCounts, BothFormsGiveTheCountsDocketByDocket) {
+  std::mt19937 random(2718);
+  struct Case {
+    const char* name;
+    long length;          // of the book text
+    int damaged_percent;  // of its records
+    long first, last;     // dockets
+  };
+  const Case cases[] = {
+      {"sound book", 320000, 0, 1, 32000},
+      {"damaged book", 320000, 30, 1, 32000},
+      {"a damaged record here and there", 320000, 1, 1, 32000},
+      {"range inside groups of eight", 320000, 2, 3, 31995},
+      {"one docket", 320000, 0, 4001, 4001},
+      {"book cut inside a record", 123457, 1, 1, 32000},
+      {"book cut behind the digits of a record", 123458, 1, 1, 32000},
+      {"range beyond the end of a cut book", 12005, 30, 1190, 32000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string book = random_book(random, c.length, c.damaged_percent);
+    const StockCounts expected = docket_by_docket(book, c.first, c.last);
+    EXPECT_EQ(count_stock(book, c.first, c.last, ScanForm::kEveryMachine), expected);
+    if (scan_form_here() == ScanForm::kWideVectors) {
+      EXPECT_EQ(count_stock(book, c.first, c.last, ScanForm::kWideVectors), expected);
+    }
+  }
+}
+
+// Eight records in one group: never captured, prepaid, both kinds with a
+// damaged character, and records that are neither.
+TEST(StockCounts, EachKindOfRecordInOneGroup) {
+  const char* records[] = {"00000000", "03281255", "03221255", "0000000X",
+                           "X0080000", "00180100", "0001000 ", "00000001"};
+  std::string book;
+  for (const char* r : records) book += std::string(r) + "\r\n";
+  // Stock: 1 (never captured), 2 and 6 (prepaid), 4 ("0000000X" reads as
+  // 0), 5 (a letter first, and prepaid).
+  const StockCounts expected{5, 3};
+  EXPECT_EQ(docket_by_docket(book, 1, 8), expected);
+  for (ScanForm form : {ScanForm::kEveryMachine, scan_form_here()})
+    EXPECT_EQ(count_stock(book, 1, 8, form), expected);
+}
+
+}  // namespace
+}  // namespace qv::testing
