@@ -4,6 +4,11 @@
 // as a multiple of one whole-book sales analysis on the scripted terminal,
 // the two taken turn about in the same iterations so that a busy machine
 // slows both alike. Goal: at most 0.2.
+//
+// The polls are made as the scans make them, a block of dockets at a time
+// through poll_dockets(); "x_scan_one_by_one" gives the same 32000 polls
+// made one key_poll() at a time, as a scan with a list of dockets makes
+// them, for comparison.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -20,6 +25,7 @@
 
 #include "bench_folder.h"
 #include "bookfile/book_file.h"
+#include "console/docket_scan.h"
 #include "console/menu.h"
 #include "platform/console.h"
 #include "platform/curses/curses_terminal.h"
@@ -96,7 +102,7 @@ void BM_KeyPollsOfTheCursesTerminal(benchmark::State& run) {
   Console poll_console{curses, files, clock, host, shell};
   poll_console.key_poll();  // the first poll draws the (empty) screen
 
-  Clock::duration poll_time{}, scan_time{};
+  Clock::duration poll_time{}, one_by_one_time{}, scan_time{};
   long keys_seen = 0;
   for (auto _ : run) {
     auto start = Clock::now();
@@ -112,17 +118,27 @@ void BM_KeyPollsOfTheCursesTerminal(benchmark::State& run) {
     }
 
     start = Clock::now();
+    for (long first = 1; first <= kPolls; first += kScanBlock) {
+      const long esc_at = poll_dockets(poll_console, first, first + kScanBlock - 1);
+      benchmark::DoNotOptimize(esc_at);
+      keys_seen += esc_at;
+    }
+    poll_time += Clock::now() - start;
+
+    start = Clock::now();
     for (int i = 0; i < kPolls; ++i) {
       int key = poll_console.key_poll();
       benchmark::DoNotOptimize(key);
       keys_seen += key;
     }
-    poll_time += Clock::now() - start;
+    one_by_one_time += Clock::now() - start;
   }
   if (keys_seen != 0) run.SkipWithError("a poll found a key that nobody typed");
-  if (scan_time.count() > 0)
-    run.counters["x_scan"] =
-        static_cast<double>(poll_time.count()) / static_cast<double>(scan_time.count());
+  if (scan_time.count() > 0) {
+    const auto scan = static_cast<double>(scan_time.count());
+    run.counters["x_scan"] = static_cast<double>(poll_time.count()) / scan;
+    run.counters["x_scan_one_by_one"] = static_cast<double>(one_by_one_time.count()) / scan;
+  }
   run.SetLabel("x_scan: 32000 polls / one sales scan, goal at most 0.2");
   curses.restore();
 }

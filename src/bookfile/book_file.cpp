@@ -23,7 +23,8 @@ long read_cut_at_zero(Files& files, const std::string& book_file, long offset, c
                       long length) {
   if (offset < 0) return -1;
   auto file = files.open(book_file, OpenMode::kRead);
-  if (!file || !file->seek(offset)) return -1;
+  // A file just opened stands at its start: no seek is needed there.
+  if (!file || (offset != 0 && !file->seek(offset))) return -1;
   const long count = length > 0 ? file->read(buffer, static_cast<std::size_t>(length)) : 0;
   if (count < 0) return -1;
   // The text ends just before the first zero byte.

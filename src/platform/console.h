@@ -70,7 +70,7 @@ class Console {
     // one jump for the eight. When a look finds something the round stops
     // at its first poll, as if the key had come a few nanoseconds sooner.
     const Terminal& terminal = terminal_;
-    auto waits = [&terminal] { return !terminal.nothing_waits(); };
+    auto waits = [&terminal] { return static_cast<unsigned>(!terminal.nothing_waits()); };
     for (; n + 8 <= count; n += 8) {
       if (waits() | waits() | waits() | waits() | waits() | waits() | waits() | waits()) return n;
     }
