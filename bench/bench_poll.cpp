@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -119,7 +120,8 @@ void BM_KeyPollsOfTheCursesTerminal(benchmark::State& run) {
 
     start = Clock::now();
     for (long first = 1; first <= kPolls; first += kScanBlock) {
-      const long esc_at = poll_dockets(poll_console, first, first + kScanBlock - 1);
+      const long last = std::min<long>(kPolls, first + kScanBlock - 1);
+      const long esc_at = poll_dockets(poll_console, first, last);
       benchmark::DoNotOptimize(esc_at);
       keys_seen += esc_at;
     }

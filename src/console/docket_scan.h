@@ -56,8 +56,10 @@ bool scan_dockets(Console& console, std::string_view book, long from, long& to, 
 // once and in order, and the block as far as the polls let it run is then
 // handed to `visit_block` (first, last) whole, so that the sums run in one
 // tight loop with no call in it. Esc at a poll makes that docket the last,
-// as above.
-inline constexpr long kScanBlock = 256;
+// as above. A block of 4096 dockets is polled in about a microsecond and
+// summed in a few, so a key is still acted on at once; fewer blocks make
+// fewer starts of the tight loop.
+inline constexpr long kScanBlock = 4096;
 
 // Polls the keyboard once for each of dockets first..last in turn, and
 // gives the docket whose poll took Esc (the polls stop there), or 0. Out of
