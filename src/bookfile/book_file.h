@@ -1,7 +1,8 @@
 #pragma once
 // The book file: 32000 records of 10 bytes, eight ASCII digits and CR LF,
-// and the docket record codec. Every call opens the file, does one seek and
-// one read or write, and closes it again.
+// and the docket record codec. Every call opens the file, does one seek (a
+// read from the start needs none) and one read or write, and closes it
+// again.
 #include <memory>
 #include <optional>
 #include <string>
