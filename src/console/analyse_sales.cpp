@@ -1,8 +1,5 @@
 // Option 5, "Analyse sales": the captured dockets of a range of numbers and
 // of capture dates, summed by type code, on the screen or on the printer.
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 
