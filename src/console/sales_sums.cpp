@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "bookfile/book_file.h"
 #include "bookfile/eight_records.h"
@@ -132,6 +133,181 @@ template <bool kWraps>
   sum_whole_records<kWraps>(record, n, last, dates, packed, totals);
   add_packed(packed, totals);
 }
+
+// The same sums sixteen records at a time on 512-bit vectors, with no add
+// to a place in memory per record. Two byte permutes take the digits of
+// eight records each: their first four characters in the low half, their
+// amount fields in the high half. Two multiply-adds make each four digits
+// one number in a 32-bit lane: the amount, and a key of 16 x day code +
+// type code, so that the date filter is a compare of keys and the type
+// code is the key's low four bits. Each type code then has a sum of its own
+// in every lane, added to under the mask of the records of that type that
+// the filter lets through: the count from bit 22 up, the amount below it.
+// A lane takes at most one record a round, so 256 rounds fill at most
+// 2^30 + 256 x 9999; the lanes are then added into the totals.
+
+// GCC 12 takes the undefined first operand inside its own 512-bit
+// intrinsics for an uninitialised variable (fixed in later releases).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+#define QV_WIDEST [[gnu::target("avx512f,avx512bw,avx512vbmi")]]
+constexpr unsigned kLaneCountBit = 22;
+
+// The digits of the eight records at `eight`, the permute's `index` taking
+// them from two loads (the second `kSecondLoad` bytes on), made numbers:
+// the keys of the eight in the low half, their amounts in the high half.
+// A character other than a digit sets its bit in `not_digits`.
+constexpr int kSecondLoad = 14;
+QV_WIDEST inline __m512i fours_of_eight(const char* eight, __m512i index, __mmask64& not_digits) {
+  // Head characters (d, d, d, type) weigh 10, 1 and 16, 1; amounts 10, 1,
+  // 10, 1. Then the pairs 160, 1 for the key (16 x day code + type) and
+  // 100, 1 for the amount.
+  const __m512i pair_weights =
+      _mm512_inserti64x4(_mm512_set1_epi32(0x0110010A), _mm256_set1_epi32(0x010A010A), 1);
+  const __m512i four_weights =
+      _mm512_inserti64x4(_mm512_set1_epi32(0x100A0), _mm256_set1_epi32(0x10064), 1);
+  const __m512i table_low = _mm512_loadu_si512(eight);
+  const __m512i table_high = _mm512_loadu_si512(eight + kSecondLoad);
+  const __m512i digits = _mm512_sub_epi8(_mm512_permutex2var_epi8(table_low, index, table_high),
+                                         _mm512_set1_epi8('0'));
+  not_digits |= _mm512_cmpgt_epu8_mask(digits, _mm512_set1_epi8(9));
+  return _mm512_madd_epi16(_mm512_maddubs_epi16(digits, pair_weights), four_weights);
+}
+
+// Adds the lanes of each type code's sum to its totals.
+QV_WIDEST inline void add_lane_sums(const __m512i (&sums)[kTypeCodes], SalesTotals& totals) {
+  const __m512i amount_bits = _mm512_set1_epi32((1 << kLaneCountBit) - 1);
+  for (int type = 0; type < kTypeCodes; ++type) {
+    const __m512i sum = sums[type];
+    totals.count[static_cast<std::size_t>(type)] +=
+        _mm512_reduce_add_epi32(_mm512_srli_epi32(sum, kLaneCountBit));
+    totals.amount[static_cast<std::size_t>(type)] +=
+        static_cast<long long>(_mm512_reduce_add_epi32(_mm512_and_si512(sum, amount_bits))) *
+        kAmountScale;
+  }
+}
+
+// The mask of the records of type code kType among `counted`.
+template <std::size_t kType>
+QV_WIDEST inline __mmask16 of_type(const __m512i (&type_vectors)[kTypeCodes], __m512i types,
+                                   __mmask16 counted) {
+  if constexpr (kType == 0)
+    return _mm512_mask_testn_epi32_mask(counted, types, types);
+  else
+    return _mm512_mask_cmpeq_epi32_mask(counted, types, type_vectors[kType]);
+}
+
+// Adds each record's `adds` to the sum of its type code, where `counted`.
+// Written out for each type code, so that every sum stays in a register.
+template <std::size_t... kType>
+QV_WIDEST inline void add_to_type_sums(__m512i (&sums)[kTypeCodes],
+                                       const __m512i (&type_vectors)[kTypeCodes], __m512i types,
+                                       __mmask16 counted, __m512i adds,
+                                       std::index_sequence<kType...>) {
+  ((sums[kType] = _mm512_mask_add_epi32(sums[kType], of_type<kType>(type_vectors, types, counted),
+                                        sums[kType], adds)),
+   ...);
+}
+
+// Source byte s of eight records (0 to 79) in the permute's table of two
+// loads, from the records and from kSecondLoad bytes on: no byte past the
+// eighth record's amount field is read, so a book cut after it is no
+// matter.
+alignas(64) constexpr auto kDigitsOfEight = [] {
+  std::array<std::uint8_t, 64> index{};
+  for (int record = 0; record < 8; ++record) {
+    for (int c = 0; c < 4; ++c) {
+      const int head = record * kRecordSize + c;
+      const int amount = head + 4;
+      index[static_cast<std::size_t>(4 * record + c)] =
+          static_cast<std::uint8_t>(head < 64 ? head : head - kSecondLoad + 64);
+      index[static_cast<std::size_t>(32 + 4 * record + c)] =
+          static_cast<std::uint8_t>(amount < 64 ? amount : amount - kSecondLoad + 64);
+    }
+  }
+  return index;
+}();
+
+// At most this many groups of sixteen go into the lanes' sums before they
+// are added into the totals.
+constexpr int kMostGroups = 256;
+
+// Groups 0 to `groups` - 1 of sixteen records from `record` into the
+// totals. A group with any other character than a digit is left to the
+// caller: its number goes into `damaged`, and the count of them is
+// returned. No call is made inside the loop, which would take the sums out
+// of their registers.
+template <bool kWraps>
+QV_WIDEST [[gnu::noinline]] int add_groups(const char* record, int groups, const DateFilter& dates,
+                                           SalesTotals& totals, int (&damaged)[kMostGroups]) {
+  const __m512i digits_of_eight = _mm512_load_si512(kDigitsOfEight.data());
+  const __m512i one_docket = _mm512_set1_epi32(1 << kLaneCountBit);
+  const __m512i low_four_bits = _mm512_set1_epi32(0xF);
+  const __m512i first_key = _mm512_set1_epi32(static_cast<int>(16 * (dates.first_head() / 10)));
+  const __m512i last_key = _mm512_set1_epi32(static_cast<int>(16 * (dates.last_head() / 10) + 9));
+  const __m512i day_one_key = _mm512_set1_epi32(16);
+  // Each type code as a vector to compare with, kept in a register: left
+  // to itself the compiler makes each one anew every round from a general
+  // register, which costs more than the compare. Type code 0 needs none.
+  __m512i type_vectors[kTypeCodes];
+  for (int type = 1; type < kTypeCodes; ++type) {
+    type_vectors[type] = _mm512_set1_epi32(type);
+    asm("" : "+v"(type_vectors[type]));
+  }
+
+  __m512i sums[kTypeCodes];
+  for (__m512i& sum : sums) sum = _mm512_setzero_si512();
+  int damaged_count = 0;
+  for (int group = 0; group < groups; ++group, record += 16 * kRecordSize) {
+    __mmask64 not_digits = 0;
+    const __m512i low = fours_of_eight(record, digits_of_eight, not_digits);
+    const __m512i high = fours_of_eight(record + 8 * kRecordSize, digits_of_eight, not_digits);
+    if (not_digits != 0) [[unlikely]] {
+      damaged[damaged_count++] = group;
+      continue;
+    }
+    const __m512i keys = _mm512_shuffle_i32x4(low, high, 0x44);
+    const __m512i adds = _mm512_add_epi32(_mm512_shuffle_i32x4(low, high, 0xEE), one_docket);
+    const __mmask16 from_first = _mm512_cmpge_epi32_mask(keys, first_key);
+    const __mmask16 to_last = _mm512_cmple_epi32_mask(keys, last_key);
+    const __mmask16 counted =
+        kWraps ? _mm512_cmpge_epi32_mask(keys, day_one_key) & (from_first | to_last)
+               : from_first & to_last;
+    const __m512i types = _mm512_and_si512(keys, low_four_bits);
+    add_to_type_sums(sums, type_vectors, types, counted, adds,
+                     std::make_index_sequence<kTypeCodes>());
+  }
+  add_lane_sums(sums, totals);
+  return damaged_count;
+}
+
+template <bool kWraps>
+void add_whole_records_widest(std::string_view book, long first, long last, const DateFilter& dates,
+                              SalesTotals& totals) {
+  PackedSums packed = {};
+  int damaged[kMostGroups];
+  long n = first;
+  while (n + 15 <= last) {
+    const int groups = static_cast<int>(std::min<long>(kMostGroups, (last - n + 1) / 16));
+    const char* record = book.data() + (n - 1) * kRecordSize;
+    const int damaged_count = add_groups<kWraps>(record, groups, dates, totals, damaged);
+    for (int k = 0; k < damaged_count; ++k) {
+      const long at = n + 16L * damaged[k];
+      sum_whole_records<kWraps>(record + 16L * damaged[k] * kRecordSize, at, at + 15, dates, packed,
+                                totals);
+    }
+    n += 16L * groups;
+  }
+  sum_whole_records<kWraps>(book.data() + (n - 1) * kRecordSize, n, last, dates, packed, totals);
+  add_packed(packed, totals);
+}
+#undef QV_WIDEST
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 }  // namespace
@@ -171,6 +347,8 @@ void add_dockets(std::string_view book, long first, long last, const DateFilter&
 #if defined(QV_WIDE_VECTORS)
     if (form == ScanForm::kWideVectors)
       add_whole = dates.wraps() ? add_whole_records_wide<true> : add_whole_records_wide<false>;
+    if (form == ScanForm::kWidestVectors)
+      add_whole = dates.wraps() ? add_whole_records_widest<true> : add_whole_records_widest<false>;
 #endif
     add_whole(book, first, whole_last, dates, totals);
   }

@@ -106,7 +106,7 @@ StockCounts count_stock(std::string_view book, long first, long last,
     const char* record = book.data() + (first - 1) * kRecordSize;
     const long count = whole_last - first + 1;
 #if defined(QV_WIDE_VECTORS)
-    if (form == ScanForm::kWideVectors)
+    if (form != ScanForm::kEveryMachine)
       counts += count_whole_records_wide(record, count);
     else
 #endif

@@ -13,4 +13,14 @@ bool wide_vectors_available() {
 #endif
 }
 
+bool widest_vectors_available() {
+#if defined(QV_WIDE_VECTORS)
+  static const bool available = __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi") && wide_vectors_available();
+  return available;
+#else
+  return false;
+#endif
+}
+
 }  // namespace qv

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -22,11 +24,13 @@ SalesTotals field_by_field(std::string_view book, long first, long last, const D
   return totals;
 }
 
-// Both forms of the sums, eight records at a time and on the machine's
-// wide vectors where it has them, must give the sums docket by docket on
-// any book: runs of damaged records, a record cut short, ranges that begin
-// and end inside a group of eight, and date ranges of every kind.
-TEST(SalesSums, BothFormsGiveTheSumsDocketByDocket) {
+// Every form of the sums this machine runs, eight records at a time and on
+// its vectors (eight and sixteen records a round), must give the sums
+// docket by docket on any book: runs of damaged records, a record cut
+// short, ranges that begin and end inside a group, and date ranges of every
+// kind. The book lies in a buffer of its own size, so that a read past its
+// end is a read past the allocation.
+TEST(SalesSums, EveryFormGivesTheSumsDocketByDocket) {
   std::mt19937 random(4711);
   struct Case {
     const char* name;
@@ -40,31 +44,37 @@ TEST(SalesSums, BothFormsGiveTheSumsDocketByDocket) {
       {"damaged book, whole year", 320000, 30, 1, 32000, 1, 372},
       {"a damaged record here and there", 320000, 1, 1, 32000, 1, 372},
       {"range inside groups of eight", 320000, 5, 3, 31995, 40, 200},
+      {"range inside groups of sixteen", 320000, 1, 9, 31990, 1, 372},
+      {"fewer dockets than a group of sixteen", 320000, 0, 17, 31, 1, 372},
       {"one docket", 320000, 0, 4001, 4001, 1, 372},
       {"range over the year end", 320000, 5, 1, 32000, 340, 31},
       {"one day", 320000, 5, 1, 32000, 59, 59},
       {"short book cut inside a record", 123457, 5, 1, 32000, 1, 372},
+      {"short book cut behind the digits of a record", 160008, 0, 1, 32000, 1, 372},
       {"short book, range over the year end", 98765, 5, 2, 32000, 359, 5},
       {"range beyond the end of a short book", 12005, 5, 1190, 32000, 1, 372},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string book = random_book(random, c.length, c.damaged_percent);
+    const std::string text = random_book(random, c.length, c.damaged_percent);
+    const auto held = std::make_unique<char[]>(text.size());
+    std::copy(text.begin(), text.end(), held.get());
+    const std::string_view book(held.get(), text.size());
     const DateFilter dates(c.from_code, c.to_code);
     const SalesTotals expected = field_by_field(book, c.first, c.last, dates);
-    SalesTotals portable;
-    add_dockets(book, c.first, c.last, dates, portable, ScanForm::kEveryMachine);
-    EXPECT_EQ(portable, expected);
-    if (scan_form_here() == ScanForm::kWideVectors) {
-      SalesTotals wide;
-      add_dockets(book, c.first, c.last, dates, wide, ScanForm::kWideVectors);
-      EXPECT_EQ(wide, expected);
+    for (ScanForm form : kScanForms) {
+      if (!scan_form_available(form)) continue;
+      SCOPED_TRACE(static_cast<int>(form));
+      SalesTotals totals;
+      add_dockets(book, c.first, c.last, dates, totals, form);
+      EXPECT_EQ(totals, expected);
     }
   }
 }
 
 // The sums of one docket of each type and of the edges of a date range:
-// a whole group of eight holds them, so the wide form takes them at once.
+// whole groups of eight and of sixteen hold them, so the vector forms take
+// them at once.
 TEST(SalesSums, EveryTypeCodeAndTheEdgesOfTheRangeInOneGroup) {
   // Day codes 40 and 60 bound the range; 39 and 61 lie outside it.
   const char* records[] = {"04009999", "06019999", "03920001", "06130001", "05050123", "04577777",
@@ -79,9 +89,26 @@ TEST(SalesSums, EveryTypeCodeAndTheEdgesOfTheRangeInOneGroup) {
   for (int type = 0; type < kTypeCodes; ++type)
     expected.amount[static_cast<std::size_t>(type)] = amounts[type] * kAmountScale;
   EXPECT_EQ(field_by_field(book, 1, 16, dates), expected);
-  for (ScanForm form : {ScanForm::kEveryMachine, scan_form_here()}) {
+  for (ScanForm form : kScanForms) {
+    if (!scan_form_available(form)) continue;
     SalesTotals totals;
     add_dockets(book, 1, 16, dates, totals, form);
+    EXPECT_EQ(totals, expected);
+  }
+}
+
+// A whole book of the largest amount: the sums that the vector forms keep
+// in parts must not run over into one another.
+TEST(SalesSums, AWholeBookOfTheLargestAmount) {
+  std::string book;
+  for (long n = 1; n <= kRecordCount; ++n) book += "37299999\r\n";
+  SalesTotals expected;
+  expected.count[9] = kRecordCount;
+  expected.amount[9] = kRecordCount * 9999LL * kAmountScale;
+  for (ScanForm form : kScanForms) {
+    if (!scan_form_available(form)) continue;
+    SalesTotals totals;
+    add_dockets(book, 1, kRecordCount, DateFilter(1, 372), totals, form);
     EXPECT_EQ(totals, expected);
   }
 }

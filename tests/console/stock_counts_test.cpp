@@ -24,10 +24,10 @@ StockCounts docket_by_docket(std::string_view book, long first, long last) {
   return counts;
 }
 
-// Both forms of the counts, eight records at a time and on the machine's
-// wide vectors where it has them, must give the counts docket by docket on
+// Every form of the counts this machine runs, eight records at a time and
+// on its vectors, must give the counts docket by docket on
 // any book, and wherever the range begins and ends.
-TEST(StockCounts, BothFormsGiveTheCountsDocketByDocket) {
+TEST(StockCounts, EveryFormGivesTheCountsDocketByDocket) {
   std::mt19937 random(2718);
   struct Case {
     const char* name;
@@ -49,9 +49,9 @@ TEST(StockCounts, BothFormsGiveTheCountsDocketByDocket) {
     SCOPED_TRACE(c.name);
     const std::string book = random_book(random, c.length, c.damaged_percent);
     const StockCounts expected = docket_by_docket(book, c.first, c.last);
-    EXPECT_EQ(count_stock(book, c.first, c.last, ScanForm::kEveryMachine), expected);
-    if (scan_form_here() == ScanForm::kWideVectors) {
-      EXPECT_EQ(count_stock(book, c.first, c.last, ScanForm::kWideVectors), expected);
+    for (ScanForm form : kScanForms) {
+      if (!scan_form_available(form)) continue;
+      EXPECT_EQ(count_stock(book, c.first, c.last, form), expected);
     }
   }
 }
@@ -67,8 +67,10 @@ TEST(StockCounts, EachKindOfRecordInOneGroup) {
   // 0), 5 (a letter first, and prepaid).
   const StockCounts expected{5, 3};
   EXPECT_EQ(docket_by_docket(book, 1, 8), expected);
-  for (ScanForm form : {ScanForm::kEveryMachine, scan_form_here()})
+  for (ScanForm form : kScanForms) {
+    if (!scan_form_available(form)) continue;
     EXPECT_EQ(count_stock(book, 1, 8, form), expected);
+  }
 }
 
 }  // namespace
