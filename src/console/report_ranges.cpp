@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "bookfile/book_file.h"
-#include "bookfile/eight_records.h"
-#include "bookfile/text_basics.h"
 #include "console/docket_prompt.h"
 #include "console/docket_scan.h"
+#include "console/missing_dockets.h"
 #include "console/text_util.h"
 #include "platform/call_chain.h"
 #include "platform/form.h"
@@ -89,42 +88,6 @@ bool read_ranges(Console& console, ReportRanges& r) {
       !read_further_range(console, 5, r.nTo1, r.nFrom2, r.nTo2))
     return false;
   return true;
-}
-
-// Which of dockets first..last (at most 64) are missing, as
-// is_missing_docket() sees them: docket first in bit 0. Eight records at a
-// time where the machine can and none of the eight is missing; otherwise a
-// record at a time on its digits, and a damaged or cut record by the rule
-// itself.
-[[gnu::noinline]] std::uint64_t missing_bits(const std::string& book_copy, long first, long last) {
-  constexpr std::uint64_t kNotCaptured = eight_chars_word("00000000");
-  constexpr std::uint64_t kClearedDay = eight_chars_word("40300000") & 0xFFFFFF;
-  const long size = static_cast<long>(book_copy.size());
-  const long whole = size >= 8 ? (size - 8) / kRecordSize + 1 : 0;
-  const long whole_last = std::min(last, whole);
-  std::uint64_t bits = 0;
-  auto look_at_one = [&](long n, const char* record) {
-    const std::uint64_t word = eight_chars(record);
-    bool missing =
-        (word == kNotCaptured) | ((record[3] == '8') & ((word & 0xFFFFFF) != kClearedDay));
-    if (non_digits(word) != 0) [[unlikely]]
-      missing = is_missing_docket(std::string_view(record, 8));
-    bits |= std::uint64_t{missing} << (n - first);
-  };
-  long n = first;
-  const char* record = book_copy.data() + (first - 1) * kRecordSize;
-  while (kEightRecordsAtOnce && n + 7 <= whole_last) {
-    const EightRecords eight = look_at_eight_records(record);
-    if (!eight.all_digits || (eight.not_captured | (eight.prepaid & ~eight.cleared)) != 0) {
-      for (int k = 0; k < 8; ++k) look_at_one(n + k, record + k * kRecordSize);
-    }
-    n += 8;
-    record += 8 * kRecordSize;
-  }
-  for (; n <= whole_last; ++n, record += kRecordSize) look_at_one(n, record);
-  for (; n <= last; ++n)
-    bits |= std::uint64_t{is_missing_docket(record_of(book_copy, n))} << (n - first);
-  return bits;
 }
 
 // The screen list of the missing dockets. False when Esc ended the scan; an
