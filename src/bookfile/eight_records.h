@@ -95,6 +95,18 @@ inline EightRecords look_at_eight_records(const char*) {
 [[gnu::target("avx2")]] inline __m256i four_records(const char* p) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(two_records(p)), two_records(p + 20), 1);
 }
+
+// Whether the eight characters of each of the eight records in `first` and
+// `second` (as four_records() gives them) are all digits.
+[[gnu::target("avx2")]] inline bool all_digits(__m256i first, __m256i second) {
+  const __m256i zero = _mm256_set1_epi8('0');
+  const __m256i nine = _mm256_set1_epi8(9);
+  // A digit less '0' is 0 to 9 as an unsigned byte, and 0 once 9 is taken
+  // from it with saturation; anything else stays above 0.
+  const __m256i not_digits = _mm256_or_si256(_mm256_subs_epu8(_mm256_sub_epi8(first, zero), nine),
+                                             _mm256_subs_epu8(_mm256_sub_epi8(second, zero), nine));
+  return _mm256_testz_si256(not_digits, not_digits) != 0;
+}
 #endif
 
 }  // namespace qv

@@ -50,7 +50,6 @@ std::uint64_t whole_records_missing(const char* record, long count) {
 [[gnu::target("avx2"), gnu::noinline]] std::uint64_t whole_records_missing_wide(const char* record,
                                                                                 long count) {
   const __m256i zero = _mm256_set1_epi8('0');
-  const __m256i nine = _mm256_set1_epi8(9);
   const __m256i eight = _mm256_set1_epi8('8');
   const __m256i first_three = _mm256_set1_epi64x(0xFFFFFF);
   const __m256i cleared_mark = _mm256_set1_epi64x(static_cast<long long>(kClearedDay));
@@ -58,10 +57,7 @@ std::uint64_t whole_records_missing(const char* record, long count) {
   long k = 0;
   for (; k + 8 <= count; k += 8, record += 8 * kRecordSize) {
     const __m256i fours[2] = {four_records(record), four_records(record + 4 * kRecordSize)};
-    const __m256i not_digits =
-        _mm256_or_si256(_mm256_subs_epu8(_mm256_sub_epi8(fours[0], zero), nine),
-                        _mm256_subs_epu8(_mm256_sub_epi8(fours[1], zero), nine));
-    if (!_mm256_testz_si256(not_digits, not_digits)) [[unlikely]] {
+    if (!all_digits(fours[0], fours[1])) [[unlikely]] {
       for (int j = 0; j < 8; ++j)
         bits |= std::uint64_t{missing_one(record + j * kRecordSize)} << (k + j);
       continue;

@@ -56,7 +56,6 @@ std::uint64_t count_whole_records(const char* record, long count) {
 [[gnu::target("avx2"), gnu::noinline]] std::uint64_t count_whole_records_wide(const char* record,
                                                                               long count) {
   const __m256i zero = _mm256_set1_epi8('0');
-  const __m256i nine = _mm256_set1_epi8(9);
   const __m256i eight = _mm256_set1_epi8('8');
   const __m256i fourth = _mm256_set1_epi64x(0xFF000000);
   __m256i stock = _mm256_setzero_si256();
@@ -66,10 +65,7 @@ std::uint64_t count_whole_records(const char* record, long count) {
   for (; n + 8 <= count; n += 8, record += 8 * kRecordSize) {
     const __m256i first = four_records(record);
     const __m256i second = four_records(record + 4 * kRecordSize);
-    const __m256i not_digits =
-        _mm256_or_si256(_mm256_subs_epu8(_mm256_sub_epi8(first, zero), nine),
-                        _mm256_subs_epu8(_mm256_sub_epi8(second, zero), nine));
-    if (!_mm256_testz_si256(not_digits, not_digits)) [[unlikely]] {
+    if (!all_digits(first, second)) [[unlikely]] {
       for (int k = 0; k < 8; ++k) counts += count_one(record + k * kRecordSize);
       continue;
     }

@@ -2,9 +2,12 @@
 // What the tests of the sales analysis and the stock list share: a book
 // laid out from a list of records, reading rows of the screen beside the
 // prefix block, finding the list pauses, and the bytes of printed lines.
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,6 +72,42 @@ inline std::string random_record(std::mt19937& random, int damaged_percent = 30)
   }
   return text;
 }
+
+// A copy of `text` in a buffer of its own size, so that a read past its end
+// is a read past the allocation.
+class ExactCopy {
+ public:
+  explicit ExactCopy(const std::string& text)
+      : bytes_(std::make_unique<char[]>(text.size())), size_(text.size()) {
+    std::copy(text.begin(), text.end(), bytes_.get());
+  }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_;
+};
+
+// A book of random_record()s and a range of dockets of it, as the tests of
+// the scans' forms take them: books damaged nowhere, here and there and
+// throughout, cut inside a record and just behind a record's digits, and
+// ranges that begin and end inside a group of records or beyond the book.
+struct BookAndRange {
+  const char* name;
+  long length;          // of the book text
+  int damaged_percent;  // of its records
+  long first, last;     // dockets
+};
+inline constexpr BookAndRange kScanCases[] = {
+    {"sound book", 320000, 0, 1, 32000},
+    {"damaged book", 320000, 30, 1, 32000},
+    {"a damaged record here and there", 320000, 1, 1, 32000},
+    {"range inside groups of eight", 320000, 2, 3, 31995},
+    {"one docket", 320000, 0, 4001, 4001},
+    {"book cut inside a record", 123457, 1, 1, 32000},
+    {"book cut behind the digits of a record", 123458, 1, 1, 32000},
+    {"range beyond the end of a cut book", 12005, 30, 1190, 32000},
+};
 
 // A whole book of random_record()s, cut to `length` bytes.
 inline std::string random_book(std::mt19937& random, long length = 320000,

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <random>
 #include <string>
 
@@ -22,34 +21,16 @@ std::uint64_t docket_by_docket(std::string_view book, long first, long last) {
   return bits;
 }
 
-// Every form this machine runs must name the dockets docket by docket
-// names, in every block of 64 of a range that may begin and end anywhere,
-// on books damaged here and there or throughout, and cut anywhere. The book
-// lies in a buffer of its own size, so that a read past its end is a read
-// past the allocation.
+// Every form this machine runs must name the dockets that the rule names
+// docket by docket, in every block of 64 of each range of kScanCases. The
+// book lies in a buffer of its own size, so that a read past its end is a
+// read past the allocation.
 TEST(MissingDockets, EveryFormNamesTheDocketsDocketByDocket) {
   std::mt19937 random(1618);
-  struct Case {
-    const char* name;
-    long length;          // of the book text
-    int damaged_percent;  // of its records
-    long first, last;     // dockets
-  };
-  const Case cases[] = {
-      {"sound book", 320000, 0, 1, 32000},
-      {"damaged book", 320000, 30, 1, 32000},
-      {"a damaged record here and there", 320000, 1, 1, 32000},
-      {"range inside groups of eight", 320000, 1, 3, 31995},
-      {"book cut inside a record", 123457, 1, 1, 32000},
-      {"book cut behind the digits of a record", 123458, 0, 1, 32000},
-      {"range beyond the end of a cut book", 12005, 30, 1190, 32000},
-  };
-  for (const Case& c : cases) {
+  for (const BookAndRange& c : kScanCases) {
     SCOPED_TRACE(c.name);
-    const std::string text = random_book(random, c.length, c.damaged_percent);
-    const auto held = std::make_unique<char[]>(text.size());
-    std::copy(text.begin(), text.end(), held.get());
-    const std::string_view book(held.get(), text.size());
+    const ExactCopy held(random_book(random, c.length, c.damaged_percent));
+    const std::string_view book = held.view();
     for (ScanForm form : kScanForms) {
       if (!scan_form_available(form)) continue;
       SCOPED_TRACE(static_cast<int>(form));

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <random>
 #include <string>
 
@@ -56,10 +54,8 @@ TEST(SalesSums, EveryFormGivesTheSumsDocketByDocket) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string text = random_book(random, c.length, c.damaged_percent);
-    const auto held = std::make_unique<char[]>(text.size());
-    std::copy(text.begin(), text.end(), held.get());
-    const std::string_view book(held.get(), text.size());
+    const ExactCopy held(random_book(random, c.length, c.damaged_percent));
+    const std::string_view book = held.view();
     const DateFilter dates(c.from_code, c.to_code);
     const SalesTotals expected = field_by_field(book, c.first, c.last, dates);
     for (ScanForm form : kScanForms) {

@@ -25,29 +25,15 @@ StockCounts docket_by_docket(std::string_view book, long first, long last) {
 }
 
 // Every form of the counts this machine runs, eight records at a time and
-// on its vectors, must give the counts docket by docket on
-// any book, and wherever the range begins and ends.
+// on its vectors, must give the counts docket by docket on each book and
+// range of kScanCases. The book lies in a buffer of its own size, so that a
+// read past its end is a read past the allocation.
 TEST(StockCounts, EveryFormGivesTheCountsDocketByDocket) {
   std::mt19937 random(2718);
-  struct Case {
-    const char* name;
-    long length;          // of the book text
-    int damaged_percent;  // of its records
-    long first, last;     // dockets
-  };
-  const Case cases[] = {
-      {"sound book", 320000, 0, 1, 32000},
-      {"damaged book", 320000, 30, 1, 32000},
-      {"a damaged record here and there", 320000, 1, 1, 32000},
-      {"range inside groups of eight", 320000, 2, 3, 31995},
-      {"one docket", 320000, 0, 4001, 4001},
-      {"book cut inside a record", 123457, 1, 1, 32000},
-      {"book cut behind the digits of a record", 123458, 1, 1, 32000},
-      {"range beyond the end of a cut book", 12005, 30, 1190, 32000},
-  };
-  for (const Case& c : cases) {
+  for (const BookAndRange& c : kScanCases) {
     SCOPED_TRACE(c.name);
-    const std::string book = random_book(random, c.length, c.damaged_percent);
+    const ExactCopy held(random_book(random, c.length, c.damaged_percent));
+    const std::string_view book = held.view();
     const StockCounts expected = docket_by_docket(book, c.first, c.last);
     for (ScanForm form : kScanForms) {
       if (!scan_form_available(form)) continue;
