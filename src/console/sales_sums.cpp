@@ -143,8 +143,8 @@ template <bool kWraps>
 // code is the key's low four bits. Each type code then has a sum of its own
 // in every lane, added to under the mask of the records of that type that
 // the filter lets through: the count from bit 22 up, the amount below it.
-// A lane takes at most one record a round, so 256 rounds fill at most
-// 2^30 + 256 x 9999; the lanes are then added into the totals.
+// A lane takes at most one record a round, so kMostGroups (256) rounds
+// fill at most 2^30 + 256 x 9999; the lanes are then added into the totals.
 
 // GCC 12 takes the undefined first operand inside its own 512-bit
 // intrinsics for an uninitialised variable (fixed in later releases).
@@ -232,7 +232,8 @@ alignas(64) constexpr auto kDigitsOfEight = [] {
 }();
 
 // At most this many groups of sixteen go into the lanes' sums before they
-// are added into the totals.
+// are added into the totals: with more, the amounts of a lane could run
+// into its count.
 constexpr int kMostGroups = 256;
 
 // Groups 0 to `groups` - 1 of sixteen records from `record` into the
